@@ -1,0 +1,122 @@
+// What the window layer needs of a screen: nothing more.
+//
+// The window layer (pmwin) owns every window's state; a display only shows it
+// (retained mode) and turns the user's input into DisplayEvents. All
+// coordinates are device units of the display: origin at the lower left of
+// the parent, y growing upwards. A top-level window's parent is the desktop.
+#pragma once
+
+#include "platform/os2def.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct Rect {
+    LONG x = 0;
+    LONG y = 0;
+    LONG cx = 0;
+    LONG cy = 0;
+};
+
+// The system font's metrics in device units; dialog units derive from them
+// (x: averageCharWidth / 4, y: charHeight / 8).
+struct FontMetrics {
+    LONG averageCharWidth = 0;
+    LONG charHeight = 0;
+};
+
+// A font as a font text "points.Face[.Bold][.Italic]" asks for it, already
+// split into fields (see font_request.h). Displays map the face themselves.
+struct FontRequest {
+    ULONG points = 0;
+    std::string face;
+    bool bold = false;
+    bool italic = false;
+};
+
+enum class WindowKind : std::uint8_t { frame, pushButton, staticText };
+
+// Everything a display shows of one window. Sent whole on every change.
+struct WindowState {
+    HWND handle = NULLHANDLE;
+    HWND parent = NULLHANDLE;  // HWND_DESKTOP for the frame
+    WindowKind kind = WindowKind::frame;
+    ULONG id = 0;
+    ULONG style = 0;          // WS_*, BS_*, DT_*: BS_DEFAULT marks the default button
+    std::string text;         // raw bytes; a push button's "~" marks its mnemonic
+    Rect rect;                // relative to the parent
+    bool visible = false;     // WS_VISIBLE of this window (a child shows when it and its frame are visible)
+    bool focused = false;     // holds the keyboard focus
+    bool pressed = false;     // push button held down by the pointer
+    std::optional<FontRequest> font;  // PP_FONTNAMESIZE; none: the system font
+};
+
+enum class KeyCode : std::uint8_t {
+    tab, backTab, left, right, up, down, enter, space, escape,
+    character,  // a printable character in DisplayEvent::character
+};
+
+struct DisplayEvent {
+    enum class Kind : std::uint8_t {
+        key,             // key, character, alt
+        pointerPress,    // window: the window under the pointer (NULLHANDLE: none of ours)
+        pointerRelease,  // window: the window under the pointer at release
+        close,           // window: the user asked to close this top-level window
+        lost,            // the display went away; nothing more can be shown
+    };
+    Kind kind = Kind::key;
+    HWND window = NULLHANDLE;
+    KeyCode key = KeyCode::escape;
+    char32_t character = 0;
+    bool alt = false;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // Metrics of the system font, in device units.
+    virtual FontMetrics systemFontMetrics() const = 0;
+    // The desktop's rectangle: where HWND_DESKTOP's children are placed.
+    virtual Rect desktopRect() const = 0;
+
+    // Windows. createWindow returns false when the display cannot make it.
+    virtual bool createWindow(const WindowState& state) = 0;
+    virtual void updateWindow(const WindowState& state) = 0;
+    virtual void destroyWindow(HWND window) = 0;
+    // Bring a top-level window to the front with the input focus (when shown).
+    virtual void activateWindow(HWND window) = 0;
+    // Confine all input to this top-level window; NULLHANDLE releases it.
+    virtual bool setSystemModalWindow(HWND window) = 0;
+    // Whether a font request can be honoured at all; false keeps the control's font.
+    virtual bool acceptsFont(const FontRequest& font) = 0;
+
+    // Shows what changed, then waits for the next event until deadlineMs on
+    // this display's clock (nullopt: no deadline). Returns nullopt at the deadline.
+    virtual std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
+
+    // The display's monotonic clock in milliseconds, and waiting on it.
+    virtual std::uint64_t nowMs() const = 0;
+    virtual void sleepMs(ULONG milliseconds) = 0;
+    // A tone; returns after the duration.
+    virtual void beep(ULONG frequencyHz, ULONG durationMs) = 0;
+};
+
+// How WinInitialize obtains a display. Returns null when none can be opened
+// (after saying why on stderr). The program installs the system's chooser
+// (X11, then the terminal); tests install a scripted display.
+using DisplayOpener = std::unique_ptr<Display> (*)();
+void setDisplayOpener(DisplayOpener opener);
+
+// The display in use between WinInitialize and WinTerminate, or null.
+Display* currentDisplay();
+
+// Closes the display in use, restoring whatever it changed (terminal modes,
+// grabs). DosExit calls it before the process ends; safe to call twice.
+void closeCurrentDisplay();
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages that building (and, with --test, testing)
+# merivox2 needs, when any is missing. Idempotent; uses sudo when not root.
+set -eu
+
+build_packages="build-essential cmake pkg-config libx11-dev libxft-dev libfontconfig-dev libfreetype-dev libxrandr-dev libncurses-dev fonts-dejavu-core"
+test_packages="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox tmux strace python3"
+
+packages=$build_packages
+[ "${1:-}" = "--test" ] && packages="$packages $test_packages"
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "install-deps: these packages are missing and neither root nor sudo is available:$missing" >&2
+    exit 1
+fi
+echo "install-deps: installing$missing" >&2
+$as_root apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
