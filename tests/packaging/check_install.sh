@@ -1,0 +1,32 @@
+#!/bin/sh
+# `cmake --install` into a scratch prefix: the program in bin/, runnable, and
+# the manual page in share/man/man1/, readable by man.
+set -eu
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check_install: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$scratch/usr" >"$scratch/install.log" 2>&1 ||
+    { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+
+[ -x "$scratch/usr/bin/merivox2" ] || fail "bin/merivox2 missing or not executable"
+[ -f "$scratch/usr/share/man/man1/merivox2.1" ] || fail "share/man/man1/merivox2.1 missing"
+
+# The installed program runs from its new place (no path into the build tree).
+version=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --version failed"
+case $version in *1.0.0*) ;; *) fail "unexpected version text: $version" ;; esac
+
+# The page renders without warnings and covers what scripts need.
+if command -v man >/dev/null 2>&1; then
+    page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/usr/share/man/man1/merivox2.1" 2>"$scratch/man.err") ||
+        fail "man cannot render the page"
+    [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about the page"; }
+    for heading in NAME SYNOPSIS OPTIONS DISPLAYS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
+        printf '%s\n' "$page" | grep -q "^$heading" || fail "page has no section $heading"
+    done
+    for word in DISPLAY TERM 255 11 /T: /B1: /F: 40; do
+        printf '%s\n' "$page" | grep -qF -- "$word" || fail "page never mentions $word"
+    done
+fi
+echo "check_install: ok"
