@@ -1,0 +1,134 @@
+// Arbitrary bytes through the text shaping the displays apply to every text:
+// decoding (UTF-8, else code page 850), control characters made visible, the
+// mnemonic mark of a button, and word wrapping against a width. Each step is
+// checked against properties that hold for any input, so a fault shows as an
+// abort, not only as a crash or a sanitizer report.
+#include "platform/text_shaping.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void require(bool condition)
+{
+    if (!condition) std::abort();
+}
+
+bool isControl(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
+
+void checkDecoding(std::string_view bytes, const std::u32string& text)
+{
+    require(text.size() <= bytes.size());
+    require(text.empty() == bytes.empty());
+    for (char32_t c : text) require(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF));
+    // What toUtf8 makes is valid UTF-8 and so decodes back to the same characters.
+    const std::string utf8 = platform::toUtf8(text);
+    require(platform::decodeText(utf8) == text);
+    bool ascii = true;
+    for (char b : bytes) ascii = ascii && static_cast<unsigned char>(b) < 0x80;
+    if (ascii) require(utf8 == bytes);
+}
+
+void checkVisible(const std::u32string& text, const std::u32string& visible, bool keepLineFeeds)
+{
+    require(visible.size() == text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\n' && keepLineFeeds) {
+            require(visible[i] == U'\n');
+        } else {
+            require(!isControl(visible[i]));
+            if (!isControl(text[i])) require(visible[i] == text[i]);
+        }
+    }
+}
+
+// The mark's tildes go, every other character stays in order.
+void checkMnemonic(const std::u32string& text, const platform::MnemonicText& shaped)
+{
+    require(shaped.text.size() <= text.size());
+    if (shaped.underlined) {
+        require(*shaped.underlined < shaped.text.size());
+        require(shaped.text[*shaped.underlined] == shaped.mnemonic);
+    } else {
+        require(shaped.mnemonic == 0);
+    }
+    std::u32string before;
+    std::u32string after;
+    for (char32_t c : text)
+        if (c != U'~') before += c;
+    for (char32_t c : shaped.text)
+        if (c != U'~') after += c;
+    require(before == after);
+    if (shaped.mnemonic != 0) require(platform::mnemonicMatches(shaped.mnemonic, shaped.mnemonic));
+}
+
+// Widths per character from a small table the input chooses, so that narrow
+// and wide characters, zero widths and lines narrower than a character occur.
+struct Widths {
+    std::uint8_t table[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    long of(char32_t c) const { return table[c % 8]; }
+    long of(std::u32string_view run) const
+    {
+        long width = 0;
+        for (char32_t c : run) width += of(c);
+        return width;
+    }
+};
+
+void checkWrap(const std::u32string& text, long maxWidth, const Widths& widths)
+{
+    const auto lines = platform::wrapText(text, maxWidth,
+                                          [&](std::u32string_view run) { return widths.of(run); });
+    if (text.empty()) {
+        require(lines.empty());
+        return;
+    }
+    std::size_t paragraphs = 1;
+    for (char32_t c : text) paragraphs += c == U'\n';
+    require(lines.size() >= paragraphs);
+
+    // Only blanks and line feeds may go; every other character is kept, in order.
+    std::u32string kept;
+    for (char32_t c : text)
+        if (c != U' ' && c != U'\n') kept += c;
+    std::u32string shown;
+    for (const auto& line : lines) {
+        for (char32_t c : line) {
+            require(c != U'\n');
+            if (c != U' ') shown += c;
+        }
+        // A line is never wider than asked, unless it holds one character
+        // that is wider than a whole line by itself (or none, at a width below 0).
+        require(widths.of(line) <= maxWidth || line.size() <= 1);
+    }
+    require(shown == kept);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The first bytes choose the width and the per-character widths; the rest is the text.
+    if (size < 10) return 0;
+    const long maxWidth = static_cast<long>(data[0]) - 8;  // -8 to 247: narrow, zero and negative widths too
+    const bool keepLineFeeds = (data[1] & 1) != 0;
+    Widths widths;
+    for (std::size_t i = 0; i < 8; ++i) widths.table[i] = data[2 + i] % 16;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 10), size - 10);
+
+    const std::u32string text = platform::decodeText(bytes);
+    checkDecoding(bytes, text);
+
+    const std::u32string visible = platform::makeControlsVisible(text, keepLineFeeds);
+    checkVisible(text, visible, keepLineFeeds);
+
+    const platform::MnemonicText button = platform::parseMnemonic(visible);
+    checkMnemonic(visible, button);
+
+    checkWrap(visible, maxWidth, widths);
+    checkWrap(button.text, maxWidth, widths);
+    return 0;
+}
