@@ -1,0 +1,349 @@
+// The scripted display and the thin Display that the window layer opens.
+#include "tests/support/scripted_display.h"
+
+#include "platform/window_table.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+using platform::DisplayEvent;
+using platform::WindowState;
+
+ScriptedDisplay* pending = nullptr;
+
+// What the window layer owns: it forwards to the test's ScriptedDisplay,
+// which outlives it so that a test can look at the record afterwards.
+class InstalledDisplay final : public platform::Display {
+public:
+    explicit InstalledDisplay(ScriptedDisplay& scripted) : script(scripted) { script.markOpen(); }
+    ~InstalledDisplay() override { script.markClosed(); }
+
+    platform::FontMetrics systemFontMetrics() const override { return script.systemFontMetrics(); }
+    platform::Rect desktopRect() const override { return script.desktopRect(); }
+    bool createWindow(const WindowState& state) override { return script.createWindow(state); }
+    void updateWindow(const WindowState& state) override { script.updateWindow(state); }
+    void destroyWindow(HWND window) override { script.destroyWindow(window); }
+    void activateWindow(HWND window) override { script.activateWindow(window); }
+    bool setSystemModalWindow(HWND window) override { return script.setSystemModalWindow(window); }
+    bool acceptsFont(const platform::FontRequest& font) override { return script.acceptsFont(font); }
+    std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override
+    {
+        return script.waitEvent(deadlineMs);
+    }
+    std::uint64_t nowMs() const override { return script.nowMs(); }
+    void sleepMs(ULONG milliseconds) override { script.sleepMs(milliseconds); }
+    void beep(ULONG frequencyHz, ULONG durationMs) override { script.beep(frequencyHz, durationMs); }
+
+private:
+    ScriptedDisplay& script;
+};
+
+std::unique_ptr<platform::Display> openPending()
+{
+    if (!pending)
+        return nullptr;
+    return std::make_unique<InstalledDisplay>(*pending);
+}
+
+std::unique_ptr<platform::Display> openNothing()
+{
+    return nullptr;
+}
+
+DisplayEvent pointerEvent(DisplayEvent::Kind kind, HWND window)
+{
+    DisplayEvent event;
+    event.kind = kind;
+    event.window = window;
+    return event;
+}
+
+}  // namespace
+
+ScriptedDisplay::ScriptedDisplay() = default;
+
+ScriptedDisplay::~ScriptedDisplay()
+{
+    if (open)
+        platform::shutdownWindowLayer();
+    if (pending == this) {
+        pending = nullptr;
+        platform::setDisplayOpener(nullptr);
+    }
+}
+
+void ScriptedDisplay::install()
+{
+    // A display left open by an earlier test would be reused: drop it.
+    if (platform::currentDisplay())
+        platform::shutdownWindowLayer();
+    pending = this;
+    platform::setDisplayOpener(&openPending);
+}
+
+void ScriptedDisplay::installNoDisplay()
+{
+    if (platform::currentDisplay())
+        platform::shutdownWindowLayer();
+    pending = nullptr;
+    platform::setDisplayOpener(&openNothing);
+}
+
+// --- script ------------------------------------------------------------------
+
+void ScriptedDisplay::push(Step step)
+{
+    step.dueMs = nextDue;
+    nextDue.reset();
+    script.push_back(std::move(step));
+}
+
+void ScriptedDisplay::queue(DisplayEvent event)
+{
+    push({event, std::nullopt, false, std::nullopt});
+}
+
+void ScriptedDisplay::nextAt(std::uint64_t at)
+{
+    nextDue = at;
+}
+
+void ScriptedDisplay::pressKey(platform::KeyCode key, bool alt)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::key;
+    event.key = key;
+    event.alt = alt;
+    if (key == platform::KeyCode::space)
+        event.character = U' ';
+    queue(event);
+}
+
+void ScriptedDisplay::typeCharacter(char32_t character, bool alt)
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::key;
+    event.key = platform::KeyCode::character;
+    event.character = character;
+    event.alt = alt;
+    queue(event);
+}
+
+void ScriptedDisplay::click(HWND target)
+{
+    pointerPress(target);
+    pointerRelease(target);
+}
+
+void ScriptedDisplay::clickId(ULONG id)
+{
+    pointerPressId(id);
+    pointerReleaseId(id);
+}
+
+void ScriptedDisplay::pointerPress(HWND target)
+{
+    queue(pointerEvent(DisplayEvent::Kind::pointerPress, target));
+}
+
+void ScriptedDisplay::pointerPressId(ULONG id)
+{
+    push({pointerEvent(DisplayEvent::Kind::pointerPress, NULLHANDLE), id, false, std::nullopt});
+}
+
+void ScriptedDisplay::pointerRelease(HWND target)
+{
+    queue(pointerEvent(DisplayEvent::Kind::pointerRelease, target));
+}
+
+void ScriptedDisplay::pointerReleaseId(ULONG id)
+{
+    push({pointerEvent(DisplayEvent::Kind::pointerRelease, NULLHANDLE), id, false, std::nullopt});
+}
+
+void ScriptedDisplay::closeWindow()
+{
+    push({pointerEvent(DisplayEvent::Kind::close, NULLHANDLE), std::nullopt, true, std::nullopt});
+}
+
+void ScriptedDisplay::loseDisplay()
+{
+    queue(pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE));
+}
+
+void ScriptedDisplay::onFirstWait(WaitHook hook)
+{
+    auto fired = std::make_shared<bool>(false);
+    onWait([hook = std::move(hook), fired](ScriptedDisplay& display) {
+        if (*fired)
+            return;
+        *fired = true;
+        hook(display);
+    });
+}
+
+HWND ScriptedDisplay::resolve(const Step& step) const
+{
+    if (step.windowId)
+        return handleOf(*step.windowId);
+    if (step.newestTopLevel) {
+        const WindowState* top = frame();
+        return top ? top->handle : NULLHANDLE;
+    }
+    return step.event.window;
+}
+
+// --- queries -------------------------------------------------------------------
+
+const WindowState* ScriptedDisplay::window(HWND handle) const
+{
+    auto found = windows.find(handle);
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+const WindowState* ScriptedDisplay::windowWithId(ULONG id) const
+{
+    for (auto at = creationOrder.rbegin(); at != creationOrder.rend(); ++at)
+        if (const WindowState* state = window(*at); state && state->id == id)
+            return state;
+    return nullptr;
+}
+
+HWND ScriptedDisplay::handleOf(ULONG id) const
+{
+    const WindowState* state = windowWithId(id);
+    return state ? state->handle : NULLHANDLE;
+}
+
+const WindowState* ScriptedDisplay::frame() const
+{
+    for (auto at = creationOrder.rbegin(); at != creationOrder.rend(); ++at)
+        if (const WindowState* state = window(*at); state && state->parent == HWND_DESKTOP)
+            return state;
+    return nullptr;
+}
+
+bool ScriptedDisplay::isShown(HWND handle) const
+{
+    const WindowState* state = window(handle);
+    while (state) {
+        if (!state->visible)
+            return false;
+        if (state->parent == HWND_DESKTOP)
+            return true;
+        state = window(state->parent);
+    }
+    return false;
+}
+
+bool ScriptedDisplay::isShownId(ULONG id) const
+{
+    return isShown(handleOf(id));
+}
+
+HWND ScriptedDisplay::focused() const
+{
+    for (const auto& [handle, state] : windows)
+        if (state.focused)
+            return handle;
+    return NULLHANDLE;
+}
+
+// --- the Display calls -----------------------------------------------------------
+
+bool ScriptedDisplay::createWindow(const WindowState& state)
+{
+    if (failCreateFrom && created.size() >= *failCreateFrom)
+        return false;
+    created.push_back(state);
+    windows[state.handle] = state;
+    creationOrder.push_back(state.handle);
+    return true;
+}
+
+void ScriptedDisplay::updateWindow(const WindowState& state)
+{
+    updates.push_back(state);
+    if (windows.count(state.handle))
+        windows[state.handle] = state;
+}
+
+void ScriptedDisplay::destroyWindow(HWND handle)
+{
+    destroyed.push_back(handle);
+    windows.erase(handle);
+    std::erase(creationOrder, handle);
+    if (systemModal == handle)
+        systemModal = NULLHANDLE;
+}
+
+void ScriptedDisplay::activateWindow(HWND handle)
+{
+    activations.push_back(handle);
+}
+
+bool ScriptedDisplay::setSystemModalWindow(HWND handle)
+{
+    if (refuseSystemModal && handle != NULLHANDLE)
+        return false;
+    systemModalChanges.push_back(handle);
+    systemModal = handle;
+    return true;
+}
+
+bool ScriptedDisplay::acceptsFont(const platform::FontRequest& font)
+{
+    fontRequests.push_back(font);
+    return !fontAcceptor || fontAcceptor(font);
+}
+
+std::optional<DisplayEvent> ScriptedDisplay::waitEvent(std::optional<std::uint64_t> deadlineMs)
+{
+    waits.push_back({clockMs, deadlineMs});
+    // Copy: a hook may add hooks.
+    const std::vector<WaitHook> hooks = waitHooks;
+    for (const WaitHook& hook : hooks)
+        hook(*this);
+
+    if (waits.size() > waitLimit) {
+        ranDry = true;
+        return pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE);
+    }
+    if (!script.empty()) {
+        Step& step = script.front();
+        if (step.dueMs && *step.dueMs > clockMs) {
+            if (deadlineMs && *deadlineMs < *step.dueMs) {
+                clockMs = std::max(clockMs, *deadlineMs);
+                return std::nullopt;
+            }
+            clockMs = *step.dueMs;
+        }
+        DisplayEvent event = step.event;
+        event.window = resolve(step);
+        script.pop_front();
+        return event;
+    }
+    if (deadlineMs) {
+        clockMs = std::max(clockMs, *deadlineMs);
+        return std::nullopt;
+    }
+    ranDry = true;
+    return pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE);
+}
+
+void ScriptedDisplay::sleepMs(ULONG milliseconds)
+{
+    sleeps.push_back({clockMs, milliseconds});
+    clockMs += milliseconds;
+}
+
+void ScriptedDisplay::beep(ULONG frequencyHz, ULONG durationMs)
+{
+    tones.push_back({clockMs, frequencyHz, durationMs});
+    clockMs += durationMs;
+}
+
+}  // namespace testsupport
