@@ -1,0 +1,60 @@
+// The connection to the X server: the Display, the atoms we use, and the
+// handlers that turn a server gone away into a flag instead of an exit.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace platform::x11 {
+
+struct Atoms {
+    Atom utf8String;
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom netWmName;
+    Atom netWmPid;
+    Atom netWmIcon;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeDialog;
+    Atom netWmState;
+    Atom netWmStateAbove;
+    Atom netActiveWindow;
+    Atom netSupportingWmCheck;
+    Atom motifWmHints;
+};
+
+class Connection {
+public:
+    // Null when the server does not answer (the reason is on stderr).
+    static std::unique_ptr<Connection> open(const char* displayName);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ::Display* display() const { return dpy; }
+    int screen() const { return screenNumber; }
+    Window root() const { return rootWindow; }
+    int fd() const { return ConnectionNumber(dpy); }
+    const Atoms& atoms() const { return atomTable; }
+    int rootHeight() const { return DisplayHeight(dpy, screenNumber); }
+    int rootWidth() const { return DisplayWidth(dpy, screenNumber); }
+
+    // True once the server has gone away; nothing may be sent to it after.
+    bool lost() const { return connectionLost; }
+    void markLost() { connectionLost = true; }
+
+    // Whether a window manager that follows the EWMH runs on this screen.
+    bool windowManagerRunning();
+
+private:
+    explicit Connection(::Display* display);
+
+    ::Display* dpy = nullptr;
+    int screenNumber = 0;
+    Window rootWindow = 0;
+    Atoms atomTable{};
+    bool connectionLost = false;
+};
+
+}  // namespace platform::x11
