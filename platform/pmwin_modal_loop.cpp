@@ -127,7 +127,8 @@ ULONG WinProcessDlg(HWND hwndDlg)
             WinDismissDlg(hwndDlg, DID_CANCEL);
             break;
         }
-        if (std::optional<DisplayEvent> event = display->waitEvent(nearestTimerDeadline()))
+        std::optional<DisplayEvent> event = display->waitEvent(nearestTimerDeadline());
+        if (event && !runEnded(hwndDlg))
             deliverEvent(hwndDlg, *event);
     }
 
