@@ -1,0 +1,381 @@
+// The X11 display in-process against a private Xvfb (no window manager):
+// what other clients see of our windows, input through xdotool, the
+// system-modal grab, the bell, and a connection that the server drops.
+#include <gtest/gtest.h>
+
+#include "platform/display.h"
+#include "platform/doscalls.h"
+#include "platform/resource_table.h"
+#include "platform/x11/x11_display.h"
+#include "resources/program_resources.h"
+#include "tests/e2e_x11/x11_inspector.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using platform::DisplayEvent;
+using platform::KeyCode;
+using platform::WindowKind;
+using platform::WindowState;
+
+constexpr HWND frameHandle = 100;
+constexpr HWND button1 = 101, button2 = 102, button3 = 103, message = 104;
+constexpr std::uint64_t hangMs = 20000;  // a bound against hangs only
+
+class X11DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xsession.py";
+        platform::setProgramResources(resources::programResources());
+        display = platform::openX11Display();
+        ASSERT_NE(display, nullptr);
+    }
+
+    // A popup like the program's: 360 x 110 at (100, 200) from the bottom left.
+    void showPopup(const std::string& title = "Disk \x81ver", bool showButton3 = false)
+    {
+        WindowState frame;
+        frame.handle = frameHandle;
+        frame.parent = HWND_DESKTOP;
+        frame.kind = WindowKind::frame;
+        frame.text = title;
+        frame.rect = {100, 200, 360, 110};
+        ASSERT_TRUE(display->createWindow(frame));
+        const std::pair<HWND, const char*> buttons[] = {{button1, "~Yes"}, {button2, "N~o"}, {button3, "Hilfe"}};
+        LONG x = 8;
+        for (auto [handle, text] : buttons) {
+            WindowState button;
+            button.handle = handle;
+            button.parent = frameHandle;
+            button.kind = WindowKind::pushButton;
+            button.text = text;
+            button.style = WS_TABSTOP | (handle == button1 ? BS_DEFAULT : 0);
+            button.rect = {x, 6, 110, 24};
+            button.visible = handle != button3 || showButton3;
+            button.focused = handle == button1;
+            ASSERT_TRUE(display->createWindow(button));
+            x += 120;
+        }
+        WindowState text;
+        text.handle = message;
+        text.parent = frameHandle;
+        text.kind = WindowKind::staticText;
+        text.style = SS_TEXT | DT_WORDBREAK;
+        text.text = "A message long enough to be wrapped at its blanks~and a second line";
+        text.rect = {6, 40, 348, 64};
+        text.visible = true;
+        ASSERT_TRUE(display->createWindow(text));
+        frame.visible = true;
+        display->updateWindow(frame);
+        display->activateWindow(frameHandle);
+        pumpUntil([&] { return frameWindow() && inspector.attributes(frameWindow()).map_state == IsViewable; },
+                  "the frame to be viewable");
+        pump(100);
+    }
+
+    // Runs the display's event handling until a condition holds.
+    template <typename Condition>
+    void pumpUntil(Condition condition, const char* what)
+    {
+        const std::uint64_t giveUp = display->nowMs() + hangMs;
+        while (!condition()) {
+            ASSERT_LT(display->nowMs(), giveUp) << "timed out waiting for " << what;
+            display->waitEvent(display->nowMs() + 20);
+        }
+    }
+    void pump(std::uint64_t forMs)
+    {
+        const std::uint64_t until = display->nowMs() + forMs;
+        while (display->nowMs() < until)
+            display->waitEvent(until);
+    }
+    // The next event the display reports (nothing else may come first).
+    DisplayEvent nextEvent()
+    {
+        auto event = display->waitEvent(display->nowMs() + hangMs);
+        EXPECT_TRUE(event.has_value()) << "no event";
+        return event.value_or(DisplayEvent{});
+    }
+
+    Window frameWindow() { return inspector.topLevel("merivox2"); }
+    Window childNamed(const std::string& name)
+    {
+        for (Window child : inspector.children(frameWindow()))
+            if (inspector.property(child, "_NET_WM_NAME").text() == name)
+                return child;
+        return 0;
+    }
+    void xdotool(const std::string& arguments)
+    {
+        ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+    }
+
+    std::unique_ptr<platform::Display> display;
+    x11_test::Inspector inspector;
+};
+
+TEST_F(X11DisplayTest, TheFrameCarriesWhatWindowManagersRead)
+{
+    showPopup();
+    const Window frame = frameWindow();
+    ASSERT_NE(frame, 0u);
+    EXPECT_EQ(inspector.className(frame, false), "Merivox2");
+    EXPECT_EQ(inspector.property(frame, "_NET_WM_NAME").text(), "Disk \u00fcver");  // code page 850 byte
+    EXPECT_EQ(inspector.property(frame, "_NET_WM_NAME").type, inspector.atom("UTF8_STRING"));
+    EXPECT_EQ(inspector.property(frame, "WM_NAME").text(), "Disk \xfcver");  // Latin-1 STRING
+    auto type = inspector.property(frame, "_NET_WM_WINDOW_TYPE");
+    ASSERT_EQ(type.values.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(type.values[0]), inspector.atom("_NET_WM_WINDOW_TYPE_DIALOG"));
+    auto pid = inspector.property(frame, "_NET_WM_PID");
+    ASSERT_EQ(pid.values.size(), 1u);
+    EXPECT_EQ(pid.values[0], static_cast<long>(getpid()));
+    auto protocols = inspector.property(frame, "WM_PROTOCOLS");
+    ASSERT_EQ(protocols.values.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(protocols.values[0]), inspector.atom("WM_DELETE_WINDOW"));
+    auto motif = inspector.property(frame, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.values.size(), 5u);
+    EXPECT_EQ(motif.values[2], (1L << 1) | (1L << 3));  // border and title, nothing else
+    EXPECT_EQ(inspector.property(frame, "_NET_WM_ICON").values.size(), 2u + 32 * 32 + 2 + 40 * 40);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(inspector.display(), frame, &hints, &supplied));
+    EXPECT_TRUE(hints.flags & USPosition);
+    EXPECT_EQ(hints.min_width, 360);
+    EXPECT_EQ(hints.max_width, 360);
+    EXPECT_EQ(hints.min_height, 110);
+    EXPECT_EQ(hints.max_height, 110);
+
+    // Placed from the bottom left of the screen: X's y counts from the top.
+    auto attributes = inspector.attributes(frame);
+    EXPECT_EQ(attributes.width, 360);
+    EXPECT_EQ(attributes.height, 110);
+    EXPECT_EQ(attributes.x, 100);
+    EXPECT_EQ(attributes.y, DisplayHeight(inspector.display(), 0) - (200 + 110));
+}
+
+TEST_F(X11DisplayTest, ControlsAreNamedAfterWhatTheyShow)
+{
+    showPopup();
+    const Window yes = childNamed("Yes");  // the mnemonic mark is not part of the name
+    const Window no = childNamed("No");
+    const Window help = childNamed("Hilfe");
+    ASSERT_NE(yes, 0u);
+    ASSERT_NE(no, 0u);
+    ASSERT_NE(help, 0u);
+    EXPECT_EQ(inspector.property(yes, "WM_NAME").text(), "Yes");
+    EXPECT_EQ(inspector.className(yes, true), "button");
+    EXPECT_EQ(inspector.className(childNamed("A message long enough to be wrapped at its blanks~and a second line"), true),
+              "static");
+    EXPECT_EQ(inspector.attributes(yes).map_state, IsViewable);
+    EXPECT_EQ(inspector.attributes(help).map_state, IsUnmapped);  // a hidden control is an unmapped window
+
+    auto geometry = inspector.attributes(no);
+    EXPECT_EQ(geometry.x, 128);
+    EXPECT_EQ(geometry.y, 110 - (6 + 24));
+    EXPECT_EQ(geometry.width, 110);
+    EXPECT_EQ(geometry.height, 24);
+}
+
+TEST_F(X11DisplayTest, ChangesReachTheXWindows)
+{
+    showPopup("");
+    const Window frame = frameWindow();
+    auto name = inspector.property(frame, "_NET_WM_NAME");
+    EXPECT_TRUE(name.present());  // an empty title is an empty name, not a missing one
+    EXPECT_EQ(name.text(), "");
+
+    WindowState help;
+    help.handle = button3;
+    help.parent = frameHandle;
+    help.kind = WindowKind::pushButton;
+    help.text = "\xe2\x9c\x93 ~Done";  // valid UTF-8 stays as it is
+    help.rect = {248, 6, 110, 24};
+    help.visible = true;
+    display->updateWindow(help);
+    pumpUntil([&] { return childNamed("\u2713 Done") != 0; }, "the new name");
+    EXPECT_EQ(inspector.attributes(childNamed("\u2713 Done")).map_state, IsViewable);
+    EXPECT_EQ(inspector.property(childNamed("\u2713 Done"), "WM_NAME").type, inspector.atom("UTF8_STRING"));
+
+    display->destroyWindow(frameHandle);
+    pumpUntil([&] { return frameWindow() == 0; }, "the frame to go");
+    display->destroyWindow(button1);  // already gone with its frame: nothing happens
+    display->updateWindow(help);
+}
+
+TEST_F(X11DisplayTest, PointerAndKeysBecomeDisplayEvents)
+{
+    showPopup();
+    const Window frame = frameWindow();
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(inspector.display(), &focus, &revert);
+    EXPECT_EQ(focus, frame);  // with no window manager the popup takes the focus itself
+
+    xdotool("mousemove --window " + std::to_string(childNamed("No")) + " 20 10 click 1");
+    DisplayEvent press = nextEvent();
+    EXPECT_EQ(press.kind, DisplayEvent::Kind::pointerPress);
+    EXPECT_EQ(press.window, button2);
+    DisplayEvent release = nextEvent();
+    EXPECT_EQ(release.kind, DisplayEvent::Kind::pointerRelease);
+    EXPECT_EQ(release.window, button2);
+
+    // Pressed on a button, released over the frame's ground: the release names the frame.
+    xdotool("mousemove --window " + std::to_string(childNamed("Yes")) + " 5 5 mousedown 1");
+    EXPECT_EQ(nextEvent().window, button1);
+    xdotool("mousemove --window " + std::to_string(frame) + " 355 3 mouseup 1");
+    release = nextEvent();
+    EXPECT_EQ(release.kind, DisplayEvent::Kind::pointerRelease);
+    EXPECT_EQ(release.window, frameHandle);
+
+    struct Typed {
+        const char* keys;
+        KeyCode key;
+        char32_t character;
+        bool alt;
+    };
+    const Typed typed[] = {
+        {"Tab", KeyCode::tab, 0, false},         {"shift+Tab", KeyCode::backTab, 0, false},
+        {"Right", KeyCode::right, 0, false},     {"KP_Enter", KeyCode::enter, 0, false},
+        {"Return", KeyCode::enter, 0, false},    {"space", KeyCode::space, U' ', false},
+        {"Escape", KeyCode::escape, 0, false},   {"y", KeyCode::character, U'y', false},
+        {"alt+o", KeyCode::character, U'o', true}, {"shift+y", KeyCode::character, U'Y', false},
+    };
+    for (const Typed& t : typed) {
+        xdotool(std::string("key ") + t.keys);
+        DisplayEvent key = nextEvent();
+        EXPECT_EQ(key.kind, DisplayEvent::Kind::key) << t.keys;
+        EXPECT_EQ(key.key, t.key) << t.keys;
+        EXPECT_EQ(key.alt, t.alt) << t.keys;
+        EXPECT_EQ(key.window, frameHandle) << t.keys;
+        if (t.key == KeyCode::character) {
+            EXPECT_EQ(key.character, t.character) << t.keys;
+        }
+    }
+}
+
+TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
+{
+    showPopup();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = frameWindow();
+    event.xclient.message_type = inspector.atom("WM_PROTOCOLS");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(inspector.atom("WM_DELETE_WINDOW"));
+    XSendEvent(inspector.display(), frameWindow(), False, NoEventMask, &event);
+    XFlush(inspector.display());
+    DisplayEvent close = nextEvent();
+    EXPECT_EQ(close.kind, DisplayEvent::Kind::close);
+    EXPECT_EQ(close.window, frameHandle);
+}
+
+TEST_F(X11DisplayTest, SystemModalHoldsTheKeyboardUntilReleased)
+{
+    EXPECT_TRUE(inspector.canGrabKeyboard());
+    EXPECT_FALSE(display->setSystemModalWindow(button1));  // only a top-level window can be system-modal
+    WindowState frame;
+    frame.handle = frameHandle;
+    frame.parent = HWND_DESKTOP;
+    frame.rect = {10, 10, 200, 100};
+    ASSERT_TRUE(display->createWindow(frame));
+    ASSERT_TRUE(display->setSystemModalWindow(frameHandle));
+    pump(20);
+    auto state = inspector.property(frameWindow(), "_NET_WM_STATE");
+    ASSERT_EQ(state.values.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(state.values[0]), inspector.atom("_NET_WM_STATE_ABOVE"));
+
+    frame.visible = true;
+    display->updateWindow(frame);
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to grab the keyboard");
+    EXPECT_TRUE(display->setSystemModalWindow(NULLHANDLE));
+    pump(50);
+    EXPECT_TRUE(inspector.canGrabKeyboard());
+}
+
+// Another client holds the keyboard when the popup appears: the popup keeps
+// trying and takes it once the other lets go.
+TEST_F(X11DisplayTest, SystemModalWaitsForAnotherClientsGrab)
+{
+    ::Display* other = inspector.display();
+    ASSERT_EQ(XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+    WindowState frame;
+    frame.handle = frameHandle;
+    frame.parent = HWND_DESKTOP;
+    frame.rect = {10, 10, 200, 100};
+    frame.visible = true;
+    ASSERT_TRUE(display->createWindow(frame));
+    ASSERT_TRUE(display->setSystemModalWindow(frameHandle));
+    pump(100);
+    XUngrabKeyboard(other, CurrentTime);
+    XSync(other, False);
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to take the keyboard");
+}
+
+TEST_F(X11DisplayTest, MetricsDesktopAndFonts)
+{
+    auto metrics = display->systemFontMetrics();
+    EXPECT_GE(metrics.averageCharWidth, 4);  // sans-serif 10 pt at 96 dpi is about 7 x 15 pixels
+    EXPECT_LE(metrics.averageCharWidth, 12);
+    EXPECT_GE(metrics.charHeight, 10);
+    EXPECT_LE(metrics.charHeight, 24);
+
+    auto desktop = display->desktopRect();  // one monitor: the whole screen
+    EXPECT_EQ(desktop.x, 0);
+    EXPECT_EQ(desktop.y, 0);
+    EXPECT_EQ(desktop.cx, DisplayWidth(inspector.display(), 0));
+    EXPECT_EQ(desktop.cy, DisplayHeight(inspector.display(), 0));
+
+    EXPECT_TRUE(display->acceptsFont({12, "System VIO", false, false}));
+    EXPECT_TRUE(display->acceptsFont({8, "No Such Face At All", true, true}));  // fontconfig finds the nearest
+}
+
+TEST_F(X11DisplayTest, TheDeadlineEndsTheWait)
+{
+    const std::uint64_t start = display->nowMs();
+    EXPECT_FALSE(display->waitEvent(start + 100).has_value());
+    EXPECT_GE(display->nowMs(), start + 100);
+}
+
+TEST_F(X11DisplayTest, TheBellLeavesTheUsersSettings)
+{
+    XKeyboardState before{};
+    XGetKeyboardControl(inspector.display(), &before);
+    const std::uint64_t start = display->nowMs();
+    display->beep(1500, 100);
+    EXPECT_GE(display->nowMs(), start + 100);  // returns after the tone
+    XKeyboardState after{};
+    XGetKeyboardControl(inspector.display(), &after);
+    EXPECT_EQ(after.bell_pitch, before.bell_pitch);
+    EXPECT_EQ(after.bell_duration, before.bell_duration);
+}
+
+// The server drops our connection (as when it exits): the wait reports the
+// loss instead of the process exiting, and every later call is harmless.
+TEST_F(X11DisplayTest, ALostConnectionIsReportedNotFatal)
+{
+    showPopup();
+    XKillClient(inspector.display(), frameWindow());
+    XSync(inspector.display(), False);
+    DisplayEvent lost = nextEvent();
+    EXPECT_EQ(lost.kind, DisplayEvent::Kind::lost);
+    EXPECT_EQ(nextEvent().kind, DisplayEvent::Kind::lost);
+    WindowState another;
+    another.handle = 200;
+    another.parent = HWND_DESKTOP;
+    EXPECT_FALSE(display->createWindow(another));
+    display->updateWindow(another);
+    display->activateWindow(frameHandle);
+    EXPECT_FALSE(display->setSystemModalWindow(frameHandle));
+    display->beep(1500, 1);
+    display->destroyWindow(frameHandle);
+    display.reset();
+}
+
+}  // namespace
