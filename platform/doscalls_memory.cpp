@@ -111,6 +111,10 @@ APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
     void* block = ::mmap(nullptr, mappedSize, protectionOf(flag), mapFlags, -1, 0);
     if (block == MAP_FAILED)
         return ERROR_NOT_ENOUGH_MEMORY;
+    // A reserve is committed page by page: a touch must not bring in a
+    // transparent huge page of 2 MB.
+    if (!(flag & PAG_COMMIT))
+        ::madvise(block, mappedSize, MADV_NOHUGEPAGE);
 
     MemoryObject object;
     object.mappedSize = mappedSize;
