@@ -2,7 +2,9 @@
 // code says how it ended.
 #include "app/main_sequence.h"
 #include "app/start_up.h"
+#include "platform/resource_table.h"
 #include "platform/system_display_opener.h"
+#include "resources/program_resources.h"
 #include "settings/usage_settings.h"
 
 #include <cstdio>
@@ -44,9 +46,14 @@ bool answersConventionalOption(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (answersConventionalOption(argc, argv))
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (answersConventionalOption(argc, argv)) {
+        if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+            return 0;
+        std::fputs("merivox2: cannot write to standard output\n", stderr);
+        return 1;
+    }
 
+    platform::setProgramResources(resources::programResources());
     platform::useSystemDisplays();
     startUp(argc, argv);
     runMainSequence();
