@@ -124,6 +124,7 @@ using namespace platform;
 
 ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG /*flStyle*/)
 {
+    const HWND focusBefore = WinQueryFocus(HWND_DESKTOP);
     const HWND box = createMessageBox(hwndParent, hwndOwner, pszText, pszCaption, idWindow);
     if (!box)
         return writeToStderr(pszText, pszCaption);
@@ -131,5 +132,8 @@ ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCapti
     // answer it offers is OK.
     WinProcessDlg(box);
     WinDestroyWindow(box);
+    // The window that had the focus before the box gets it back.
+    if (focusBefore && findWindow(focusBefore))
+        WinSetFocus(HWND_DESKTOP, focusBefore);
     return MBID_OK;
 }
