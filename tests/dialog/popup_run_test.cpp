@@ -44,6 +44,8 @@ const PressRow pressRows[] = {
     {"upperMnemonic3", 3, [](ScriptedDisplay& d, ULONG) { d.typeCharacter(U'C'); }},
 };
 
+void PrintTo(const PressRow& row, std::ostream* os) { *os << row.name; }
+
 class PopupPress : public PopupFixture, public testing::WithParamInterface<PressRow> {};
 
 TEST_P(PopupPress, EndsWithTheButtonsId)
