@@ -2,6 +2,7 @@
 
 #include "app/fatal_error.h"
 #include "app/process_heap.h"
+#include "dialog/dialog_framework.h"
 #include "platform/pmwin.h"
 #include "platform/process.h"
 
@@ -13,10 +14,10 @@ HAB anchorBlock = NULLHANDLE;
 HMQ messageQueue = NULLHANDLE;
 
 // The window-object framework takes the anchor block for its message loop and
-// starts with no dialog under construction. It comes with the dialog layer,
-// which fills this in.
-void initialiseWindowFramework(HAB /*anchor*/)
+// starts with no dialog under construction.
+void initialiseWindowFramework(HAB anchor)
 {
+    initDialogFramework(anchor);
 }
 
 }  // namespace
