@@ -4,11 +4,17 @@
 #include "platform/pmwin.h"
 #include "platform/window_table.h"
 
+#include <map>
+
 namespace platform {
 namespace {
 
 // The window under the pointer when the button went down, until it comes up.
 HWND pointerCapture = NULLHANDLE;
+
+// Dismiss values kept apart from the window, for a dialog that its own
+// handler dismisses and then destroys before the loop looks again.
+std::map<HWND, ULONG> dismissResults;
 
 bool belongsTo(HWND hwnd, HWND dialog)
 {
@@ -98,6 +104,7 @@ bool runEnded(HWND dialog)
 void clearModalState()
 {
     pointerCapture = NULLHANDLE;
+    dismissResults.clear();
     forgetSysModalWindow();
 }
 
@@ -133,8 +140,12 @@ ULONG WinProcessDlg(HWND hwndDlg)
     }
 
     window = findWindow(hwndDlg);
+    auto kept = dismissResults.find(hwndDlg);
+    const ULONG result = kept != dismissResults.end() ? kept->second : DID_ERROR;
+    if (kept != dismissResults.end())
+        dismissResults.erase(kept);
     if (!window)
-        return DID_ERROR;  // destroyed under the loop without being dismissed
+        return result;  // DID_ERROR when destroyed under the loop without being dismissed
     window->inModalRun = false;
     window->dismissed = false;
     return window->dismissResult;
@@ -147,6 +158,8 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
         return FALSE;
     window->dismissed = true;
     window->dismissResult = usResult;
+    if (window->inModalRun)
+        dismissResults[hwndDlg] = usResult;
     // A dismissed dialog disappears at once, even before its window is destroyed.
     WinShowWindow(hwndDlg, FALSE);
     return TRUE;

@@ -110,6 +110,30 @@ TEST_F(ModalLoop, NestedRunOnTheSameDialogIsRefused)
     EXPECT_EQ(nested, DID_ERROR);
 }
 
+TEST_F(ModalLoop, DialogDestroyedByItsOwnHandler)
+{
+    // Dismissed, then destroyed: the run still returns the dismiss value.
+    const HWND dismissed = load(testDialog(), [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        MRESULT result = WinDefDlgProc(hwnd, msg, mp1, mp2);
+        if (msg == WM_COMMAND)
+            WinDestroyWindow(hwnd);
+        return result;
+    });
+    display.clickId(testButton3);
+    EXPECT_EQ(WinProcessDlg(dismissed), testButton3);
+
+    // Destroyed without a dismiss: the error value, and no hang.
+    const HWND destroyed = load(testDialog(), [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_CLOSE) {
+            WinDestroyWindow(hwnd);
+            return nullptr;
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    });
+    display.closeWindow();
+    EXPECT_EQ(WinProcessDlg(destroyed), DID_ERROR);
+}
+
 TEST_F(ModalLoop, InputForAnotherDialogIsIgnored)
 {
     const HWND other = load();
