@@ -1,0 +1,252 @@
+// The popup on a terminal, driven through tmux like a user at the keyboard.
+#include "tmux_pane.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> threeButtons = {"Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No",
+                                               "/B3:~Maybe"};
+
+// The row of the screen that holds text, or -1.
+int rowOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+// Column in cells (the captured lines are UTF-8 with box-drawing characters).
+int columnOf(const std::string& line, const std::string& text)
+{
+    const std::size_t at = line.find(text);
+    if (at == std::string::npos) return -1;
+    int cells = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++cells;
+    return cells;
+}
+
+std::string describe(const TmuxPane& pane) { return "screen:\n" + pane.capture(); }
+
+TEST(TtyLayout, ShowsTitleMessageAndButtonsWhereTheTemplatePutsThem)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const auto lines = pane.lines();
+    const int title = rowOf(lines, "Backup");
+    const int message = rowOf(lines, "Disk full");
+    const int second = rowOf(lines, "Continue?");
+    const int buttons = rowOf(lines, "Yes");
+    ASSERT_GE(title, 0) << describe(pane);
+    // A 51 x 9 box centred in 80 x 24: top border at row 7, columns 14 to 64.
+    EXPECT_EQ(title, 7) << describe(pane);
+    EXPECT_NE(lines[title].find("┌"), std::string::npos) << describe(pane);
+    EXPECT_EQ(message, title + 1);
+    EXPECT_EQ(second, message + 1);
+    EXPECT_EQ(buttons, title + 6);
+    EXPECT_EQ(rowOf(lines, "No"), buttons);
+    EXPECT_EQ(rowOf(lines, "Maybe"), buttons);
+    EXPECT_EQ(columnOf(lines[message], "Disk full"), 16);
+    // Slots of 15 cells at the template's places: columns 16, 32 and 49.
+    EXPECT_EQ(columnOf(lines[buttons], "<"), 16) << "the default button is marked";
+    EXPECT_EQ(columnOf(lines[buttons], "["), 32);
+    EXPECT_LT(columnOf(lines[buttons], "Yes"), columnOf(lines[buttons], "No"));
+    EXPECT_LT(columnOf(lines[buttons], "No"), columnOf(lines[buttons], "Maybe"));
+    EXPECT_EQ(lines[buttons].find("~"), std::string::npos) << "mnemonic marks are not drawn";
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+TEST(TtyLayout, UsagePopupShowsFourLinesAndOkInTheMiddleSlot)
+{
+    TmuxPane pane({});
+    ASSERT_TRUE(pane.waitForText("OK")) << describe(pane);
+    const auto lines = pane.lines();
+    const int first = rowOf(lines, "Merivox2 \"Message Line1~Line2~...\"");
+    ASSERT_GE(first, 0) << describe(pane);
+    EXPECT_EQ(rowOf(lines, "\"Title\" /F:\"Font Name\" /Bell"), first + 1) << describe(pane);
+    EXPECT_EQ(rowOf(lines, "/T:<Sec.> /SM /A:[L,C,R]"), first + 2) << describe(pane);
+    EXPECT_EQ(rowOf(lines, "/B[1..3]:\"ButtonText[1..3]\""), first + 3) << describe(pane);
+    const int buttons = rowOf(lines, "OK");
+    EXPECT_EQ(buttons, first + 5);
+    const int ok = columnOf(lines[buttons], "OK");
+    EXPECT_GT(ok, 32) << describe(pane);
+    EXPECT_LT(ok, 47) << describe(pane);
+    EXPECT_EQ(lines[buttons].find("Yes"), std::string::npos);
+    pane.sendKeys({"Enter"});
+    EXPECT_EQ(pane.exitStatus(), 20);
+}
+
+TEST(TtyLayout, SmallTerminalStillShowsEveryButton)
+{
+    TmuxPane::Options small;
+    small.columns = 40;
+    small.rows = 10;
+    TmuxPane pane(threeButtons, small);
+    ASSERT_TRUE(pane.waitForText("Disk")) << describe(pane);
+    ASSERT_TRUE(pane.waitFor([](const std::string& screen) {
+        return screen.find("Yes") != std::string::npos && screen.find("No") != std::string::npos &&
+               screen.find("Mayb") != std::string::npos;
+    })) << describe(pane);
+    pane.sendKeys({"m"});
+    EXPECT_EQ(pane.exitStatus(), 30);
+}
+
+TEST(TtyLayout, ResizeRecentres)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    pane.tmux("resize-window -x 60 -y 14");
+    EXPECT_TRUE(pane.waitFor([](const std::string& screen) {
+        std::size_t row = 0, start = 0;
+        for (std::size_t end; (end = screen.find('\n', start)) != std::string::npos; start = end + 1, ++row)
+            if (screen.substr(start, end - start).find("Backup") != std::string::npos) return row == 2;
+        return false;
+    })) << describe(pane);
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+struct KeysCase {
+    const char* name;
+    std::vector<std::string> keys;
+    int status;
+};
+
+class TtyKeys : public testing::TestWithParam<KeysCase> {};
+
+TEST_P(TtyKeys, EndWithTheButtonsCode)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const std::string before = pane.sttyBefore();
+    pane.sendKeys(GetParam().keys);
+    EXPECT_EQ(pane.exitStatus(), GetParam().status) << describe(pane);
+    EXPECT_EQ(pane.sttyAfter(), before) << "terminal modes not restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtyKeys, testing::Values(
+    KeysCase{"enterOnFirst", {"Enter"}, 10},
+    KeysCase{"spaceOnFirst", {"Space"}, 10},
+    KeysCase{"tabEnter", {"Tab", "Enter"}, 20},
+    KeysCase{"tabTabSpace", {"Tab", "Tab", "Space"}, 30},
+    KeysCase{"backTabWraps", {"BTab", "Enter"}, 30},
+    KeysCase{"rightEnter", {"Right", "Enter"}, 20},
+    KeysCase{"rightRightLeftSpace", {"Right", "Right", "Left", "Space"}, 20},
+    KeysCase{"mnemonicFirst", {"y"}, 10},
+    KeysCase{"mnemonicSecondUpper", {"N"}, 20},
+    KeysCase{"mnemonicThird", {"m"}, 30},
+    KeysCase{"altMnemonic", {"M-n"}, 20},
+    KeysCase{"escape", {"Escape"}, 0},
+    KeysCase{"ctrlC", {"C-c"}, 0}),
+    [](const testing::TestParamInfo<KeysCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(TtyTimeout, EndsWithFortyAndRestoresTheTerminal)
+{
+    TmuxPane pane({"Soon gone", "/T:1"});
+    const std::string before = pane.sttyBefore();
+    EXPECT_EQ(pane.exitStatus(), 40) << describe(pane);
+    EXPECT_EQ(pane.sttyAfter(), before);
+}
+
+TEST(TtyMouse, ClickOnAButtonPressesIt)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const auto lines = pane.lines();
+    const int row = rowOf(lines, "Maybe");
+    const int column = columnOf(lines[row], "Maybe");
+    // SGR mouse reports (1-based), press then release, as a terminal sends them.
+    const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
+    pane.sendLiteral("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
+    EXPECT_EQ(pane.exitStatus(), 30) << describe(pane);
+}
+
+TEST(TtyScreen, ShellScreenComesBackAndRedirectedOutputChangesNothing)
+{
+    TmuxPane::Options options;
+    options.before = "echo SHELL-SCREEN-MARK";
+    options.redirect = "> out 2> err < /dev/null";
+    TmuxPane pane({"Redirected", "/B1:~Go"}, options);
+    ASSERT_TRUE(pane.waitForText("Go")) << describe(pane);
+    EXPECT_EQ(pane.capture().find("SHELL-SCREEN-MARK"), std::string::npos) << "not on the alternate screen";
+    pane.sendKeys({"g"});
+    EXPECT_EQ(pane.exitStatus(), 10);
+    EXPECT_TRUE(pane.waitForText("SHELL-SCREEN-MARK")) << describe(pane);
+    EXPECT_EQ(pane.capture().find("Redirected"), std::string::npos) << describe(pane);
+    EXPECT_EQ(pane.file("out"), "");
+    EXPECT_EQ(pane.file("err"), "");
+}
+
+TEST(TtyScreen, EscapeSequencesInTextsAreShownInert)
+{
+    // Clear screen, window title, cursor moves and an OSC 52 clipboard write,
+    // in the message, the title and a button.
+    const std::string message = "A\x1b[2J\x1b]2;pwned\x07\x1b[10;10HB\x1b]52;c;aGk=\x07" "C\x9b" "2J";
+    TmuxPane::Options options;
+    options.before = "printf '\\033]2;kept-title\\007'";
+    TmuxPane pane({message, "T\x1b]2;bad\x07", "/B1:~Ok\x1b[H"}, options);
+    ASSERT_TRUE(pane.waitForText("Ok")) << describe(pane);
+    const std::string screen = pane.capture();
+    EXPECT_NE(screen.find("A␛[2J␛]2;pwned␇␛[10;10HB␛]52;c;aGk=␇C"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("T␛]2;bad␇"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Ok␛[H"), std::string::npos) << screen;
+    EXPECT_EQ(pane.tmux("display-message -p '#{pane_title}'"), "kept-title\n");
+    pane.sendKeys({"Enter"});
+    EXPECT_EQ(pane.exitStatus(), 10);
+    EXPECT_EQ(pane.tmux("display-message -p '#{pane_title}'"), "kept-title\n");
+}
+
+TEST(TtyText, Cp850AndUtf8BothShow)
+{
+    TmuxPane pane({"Gr\x81\xe1" "e und Gr\xc3\xbc\xc3\x9f" "e \xe6\x97\xa5\xe6\x9c\xac"});
+    EXPECT_TRUE(pane.waitForText("Grüße und Grüße 日本")) << describe(pane);
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+class TtySignals : public testing::TestWithParam<SignalCase> {};
+
+// The terminal comes back, then the signal ends the process: the shell sees it.
+TEST_P(TtySignals, RestoreTheTerminalThenEndTheProcess)
+{
+    TmuxPane::Options options;
+    options.before = "echo SHELL-SCREEN-MARK";
+    TmuxPane pane(threeButtons, options);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const std::string before = pane.sttyBefore();
+    pane.signalProgram(GetParam().signal);
+    EXPECT_EQ(pane.exitStatus(), 128 + GetParam().signal) << describe(pane);
+    EXPECT_EQ(pane.sttyAfter(), before);
+    EXPECT_TRUE(pane.waitForText("SHELL-SCREEN-MARK")) << describe(pane);
+    EXPECT_EQ(pane.capture().find("Maybe"), std::string::npos) << describe(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtySignals, testing::Values(
+    SignalCase{"term", SIGTERM}, SignalCase{"hangUpByKill", SIGHUP}, SignalCase{"interrupt", SIGINT},
+    SignalCase{"quit", SIGQUIT}),
+    [](const testing::TestParamInfo<SignalCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(TtySignals, LossOfTheTerminalEndsAsCancel)
+{
+    TmuxPane::Options options;
+    options.ignoreHangUp = true;
+    TmuxPane pane(threeButtons, options);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    pane.file("pid");
+    // Closing the pane hangs up its terminal; the script lives on to note the status.
+    pane.tmux("kill-pane");
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+}  // namespace
