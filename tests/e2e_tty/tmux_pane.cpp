@@ -83,11 +83,15 @@ TmuxPane::TmuxPane(const std::vector<std::string>& arguments, const Options& opt
                                 shellQuoted(script);
     tmux("-f /dev/null new-session -d -x " + std::to_string(options.columns) + " -y " +
          std::to_string(options.rows) + " " + shellQuoted(command));
+    const char* socketDirectory = std::getenv("TMUX_TMPDIR");
+    socketPath_ = std::string(socketDirectory && *socketDirectory ? socketDirectory : "/tmp") + "/tmux-" +
+                  std::to_string(getuid()) + "/" + socket_;
 }
 
 TmuxPane::~TmuxPane()
 {
     tmux("kill-server");
+    if (socketPath_.find("merivox2-e2e-") != std::string::npos) unlink(socketPath_.c_str());
     run("rm -rf " + shellQuoted(directory_));
 }
 

@@ -49,6 +49,7 @@ public:
 
 private:
     std::string socket_;
+    std::string socketPath_;
     std::string directory_;
 };
 
