@@ -83,7 +83,7 @@ TEST(ArgumentRebuild, BlockHoldsProgramNameArgumentTextAndTwoNuls)
     platform::setCommandLine(3, argv);
     const char* block = platform::commandLineBlock();
     ASSERT_NE(block, nullptr);
-    const std::string expected("/usr/bin/merivox2\0\"Hi\" /SM\0\0", 29);
+    const std::string expected("/usr/bin/merivox2\0\"Hi\" /SM\0\0", 28);
     EXPECT_EQ(std::string(block, expected.size()), expected);
     EXPECT_EQ(platform::argumentText(), block + 18);
 }
