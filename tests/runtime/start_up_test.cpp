@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -88,6 +91,48 @@ TEST(StartUp, WithoutADisplayGoesOnWithNoHandles)
             reportStartUp();
         },
         testing::ExitedWithCode(0), "heap yes; anchor no; queue no; text \\[\"Hi\"\\]");
+}
+
+bool underAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// Leaves the process a little address space beyond what it uses now, far
+// less than the heap needs.
+void limitAddressSpace()
+{
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (2u << 20);
+    const rlimit addressSpace{limit, limit};
+    ::setrlimit(RLIMIT_AS, &addressSpace);
+}
+
+TEST(StartUp, HeapThatTheSystemCannotReserveIsFatalError218)
+{
+    if (underAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than a limit leaves";
+    EXPECT_EXIT(
+        {
+            testsupport::ScriptedDisplay::installNoDisplay();
+            limitAddressSpace();
+            startUpWith({"Hi"});
+            std::fputs("the start-up went on\n", stderr);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(218), "Runtime error 218 at [0-9A-F]+");
 }
 
 TEST(StartUp, FatalErrorsAfterItGoToTheMessageBox)
