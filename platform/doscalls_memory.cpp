@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <new>
 #include <utility>
 
 namespace {
@@ -92,9 +93,7 @@ void addFreeRange(Heap& heap, ULONG offset, ULONG size)
     heap.freeRanges[offset] = size;
 }
 
-}  // namespace
-
-APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
+APIRET doAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
 {
     if (!ppb || cb == 0 || (flag & ~allocationFlags) != 0 || (flag & (PAG_READ | PAG_WRITE | PAG_EXECUTE)) == 0)
         return ERROR_INVALID_PARAMETER;
@@ -119,12 +118,17 @@ APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
     MemoryObject object;
     object.mappedSize = mappedSize;
     object.size = cb;
-    memoryObjects()[reinterpret_cast<std::uintptr_t>(block)] = std::move(object);
+    try {
+        memoryObjects()[reinterpret_cast<std::uintptr_t>(block)] = std::move(object);
+    } catch (const std::bad_alloc&) {
+        ::munmap(block, mappedSize);
+        throw;
+    }
     *ppb = block;
     return NO_ERROR;
 }
 
-APIRET DosFreeMem(PVOID pb)
+APIRET doFreeMem(PVOID pb)
 {
     MemoryObject* object = objectAt(pb);
     if (!object)
@@ -134,7 +138,7 @@ APIRET DosFreeMem(PVOID pb)
     return NO_ERROR;
 }
 
-APIRET DosSubSetMem(PVOID pbBase, ULONG flag, ULONG cb)
+APIRET doSubSetMem(PVOID pbBase, ULONG flag, ULONG cb)
 {
     MemoryObject* object = objectAt(pbBase);
     if (!object)
@@ -168,7 +172,7 @@ APIRET DosSubSetMem(PVOID pbBase, ULONG flag, ULONG cb)
     return NO_ERROR;
 }
 
-APIRET DosSubAllocMem(PVOID pbBase, PPVOID ppb, ULONG cb)
+APIRET doSubAllocMem(PVOID pbBase, PPVOID ppb, ULONG cb)
 {
     Heap* heap = heapAt(pbBase);
     if (!heap)
@@ -194,7 +198,7 @@ APIRET DosSubAllocMem(PVOID pbBase, PPVOID ppb, ULONG cb)
     return ERROR_DOSSUB_NOMEM;
 }
 
-APIRET DosSubFreeMem(PVOID pbBase, PVOID pb, ULONG cb)
+APIRET doSubFreeMem(PVOID pbBase, PVOID pb, ULONG cb)
 {
     Heap* heap = heapAt(pbBase);
     if (!heap)
@@ -215,7 +219,7 @@ APIRET DosSubFreeMem(PVOID pbBase, PVOID pb, ULONG cb)
     return NO_ERROR;
 }
 
-APIRET DosSubUnsetMem(PVOID pbBase)
+APIRET doSubUnsetMem(PVOID pbBase)
 {
     MemoryObject* object = objectAt(pbBase);
     if (!object || !object->hasHeap)
@@ -223,4 +227,48 @@ APIRET DosSubUnsetMem(PVOID pbBase)
     object->heap = Heap{};
     object->hasHeap = false;
     return NO_ERROR;
+}
+
+// The bookkeeping needs a little memory of its own; when even that cannot be
+// had, the call fails like any other request for memory.
+template <typename Call>
+APIRET withoutThrowing(Call call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+}
+
+}  // namespace
+
+APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag)
+{
+    return withoutThrowing([&] { return doAllocMem(ppb, cb, flag); });
+}
+
+APIRET DosFreeMem(PVOID pb)
+{
+    return withoutThrowing([&] { return doFreeMem(pb); });
+}
+
+APIRET DosSubSetMem(PVOID pbBase, ULONG flag, ULONG cb)
+{
+    return withoutThrowing([&] { return doSubSetMem(pbBase, flag, cb); });
+}
+
+APIRET DosSubAllocMem(PVOID pbBase, PPVOID ppb, ULONG cb)
+{
+    return withoutThrowing([&] { return doSubAllocMem(pbBase, ppb, cb); });
+}
+
+APIRET DosSubFreeMem(PVOID pbBase, PVOID pb, ULONG cb)
+{
+    return withoutThrowing([&] { return doSubFreeMem(pbBase, pb, cb); });
+}
+
+APIRET DosSubUnsetMem(PVOID pbBase)
+{
+    return withoutThrowing([&] { return doSubUnsetMem(pbBase); });
 }
