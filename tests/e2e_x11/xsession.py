@@ -70,7 +70,10 @@ class XSession:
         if window_manager:
             self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_until(self._wm_ready, "openbox to manage the screen")
+            wait_until(self._wm_ready, "openbox to announce itself")
+            # openbox announces itself before it handles map requests.
+            from xprobe import window_manager_manages
+            window_manager_manages(self.display, lambda c, what: wait_until(c, what))
 
     def _wm_ready(self):
         out = self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).stdout

@@ -1,0 +1,223 @@
+"""The built program end to end under a private Xvfb, with no window manager
+or with openbox, driven by xdotool and checked by exit code, window names and
+geometry. Usage: popup_test.py CASE [--wm]"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import HANG_SECONDS, XSession, stop, wait_until  # noqa: E402
+from xprobe import XClient, window_name  # noqa: E402
+
+MERIVOX2 = os.environ.get("MERIVOX2", "")
+FONT_METRICS = os.environ.get("FONT_METRICS", "")
+THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"]
+
+
+class Popup:
+    def __init__(self, session, args):
+        self.session = session
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([MERIVOX2] + args, env=session.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            self.frame = wait_until(self._find_frame, "the popup to be mapped")
+        except AssertionError:
+            found = self.session.run(["xdotool", "search", "--classname", "^merivox2$"]).stdout.split()
+            states = [self.info(int(w))["map"] for w in found]
+            stop(self.proc)
+            raise AssertionError("popup %r not mapped: windows %r in states %r" % (args, found, states))
+        wait_until(lambda: self.focused() or self.proc.poll() is not None, "the popup to take the focus")
+
+    def _find_frame(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("merivox2 ended early with %d: %s" % (self.proc.returncode, self.proc.stderr.read()))
+        out = self.session.run(["xdotool", "search", "--onlyvisible", "--classname", "^merivox2$"]).stdout.split()
+        return int(out[0]) if out else None
+
+    def focused(self):
+        out = self.session.run(["xdotool", "getwindowfocus"]).stdout.strip()
+        return out.isdigit() and int(out) == self.frame
+
+    def xdotool(self, *args):
+        result = self.session.run(["xdotool"] + list(args))
+        assert result.returncode == 0, result.stderr
+
+    def info(self, window):
+        out = self.session.run(["xwininfo", "-id", str(window)]).stdout
+        field = lambda name: re.search(name + r":\s+(.*)", out).group(1).strip()
+        return {"map": field("Map State"), "width": int(field("Width")), "height": int(field("Height")),
+                "x": int(field("Relative upper-left X")), "y": int(field("Relative upper-left Y"))}
+
+    def name(self, window):
+        client = XClient(self.session.display)
+        try:
+            return window_name(client, window)
+        finally:
+            client.close()
+
+    def controls(self):
+        """Each child of the frame: (window, name, xwininfo fields)."""
+        out = self.session.run(["xwininfo", "-children", "-id", str(self.frame)]).stdout
+        ids = [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+) ", out.split("children:")[1], re.M)]
+        return [(w, self.name(w), self.info(w)) for w in ids]
+
+    def control(self, name):
+        found = [w for w, n, _ in self.controls() if n == name]
+        assert found, "no control named %r among %r" % (name, [n for _, n, _ in self.controls()])
+        return found[0]
+
+    def click(self, name):
+        self.xdotool("mousemove", "--window", str(self.control(name)), "10", "8", "click", "1")
+
+    def key(self, *keys):
+        self.xdotool("key", "--clearmodifiers", *keys)
+
+    def exit_code(self):
+        try:
+            return self.proc.wait(HANG_SECONDS)
+        except subprocess.TimeoutExpired:
+            stop(self.proc)
+            raise AssertionError("merivox2 did not end")
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_exit(popup, code, how):
+    got = popup.exit_code()
+    check(got == code, "%s: exit %d, expected %d" % (how, got, code))
+
+
+# --- cases -------------------------------------------------------------------
+
+def buttons_by_click(session):
+    for number, label in enumerate(["Yes", "No", "Later"], 1):
+        popup = Popup(session, THREE_BUTTONS)
+        popup.click(label)
+        expect_exit(popup, 10 * number, "click on " + label)
+
+
+def buttons_by_enter(session):
+    for number in (1, 2, 3):
+        popup = Popup(session, THREE_BUTTONS)
+        popup.key(*(["Tab"] * (number - 1) + ["Return"]))
+        expect_exit(popup, 10 * number, "Enter on button %d" % number)
+    popup = Popup(session, THREE_BUTTONS)
+    popup.key("Right", "KP_Enter")
+    expect_exit(popup, 20, "keypad Enter after an arrow")
+
+
+def buttons_by_space(session):
+    for number in (1, 2, 3):
+        popup = Popup(session, THREE_BUTTONS)
+        popup.key(*(["Tab"] * (number - 1) + ["space"]))
+        expect_exit(popup, 10 * number, "Space on button %d" % number)
+
+
+def buttons_by_mnemonic(session):
+    for keys, code in ((["y"], 10), (["n"], 20), (["l"], 30), (["alt+n"], 20), (["shift+l"], 30)):
+        popup = Popup(session, THREE_BUTTONS)
+        popup.key(*keys)
+        expect_exit(popup, code, "mnemonic " + keys[0])
+
+
+def cancel(session):
+    popup = Popup(session, THREE_BUTTONS)
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+    popup = Popup(session, THREE_BUTTONS)
+    client = XClient(session.display)
+    client.ask_to_close(popup.frame)
+    client.close()
+    expect_exit(popup, 0, "WM_DELETE_WINDOW")
+
+
+def timeout(session):
+    popup = Popup(session, ["Closes by itself", "/T:1"])
+    expect_exit(popup, 40, "time-out")
+    elapsed = time.monotonic() - popup.started
+    check(elapsed >= 0.9, "ended after %.2f s, before its second" % elapsed)
+
+
+def usage(session):
+    popup = Popup(session, [])
+    controls = popup.controls()
+    shown = [(n, i) for _, n, i in controls if i["map"] == "IsViewable"]
+    buttons = [(n, i) for n, i in shown if i["height"] < popup.info(popup.frame)["height"] / 3]
+    message = [n for n, i in shown if n.startswith("Merivox2 ")]
+    check(len(message) == 1 and len(message[0].split("\n")) == 4, "usage message: %r" % message)
+    check("Line1~Line2~" in message[0], "the usage text keeps its tildes")
+    check([n for n, _ in buttons] == ["OK"], "visible buttons: %r" % buttons)
+    unit_x = font_metrics(session)[0] / 4
+    check(abs(buttons[0][1]["x"] - 69 * unit_x) <= 1, "OK stands in the middle slot: x %d" % buttons[0][1]["x"])
+    check(sum(1 for _, _, i in controls if i["map"] == "IsUnMapped") == 2, "two hidden buttons")
+    popup.key("Return")
+    expect_exit(popup, 20, "usage OK")
+
+
+def names(session):
+    popup = Popup(session, ["Disk full~Continue?", "Backup \u00fcber", "/B1:~Yes", "/B3:~Cancel"])
+    check(popup.name(popup.frame) == "Backup \u00fcber", "title: %r" % popup.name(popup.frame))
+    by_name = {n: i for _, n, i in popup.controls()}
+    check("Disk full\nContinue?" in by_name, "message: %r" % list(by_name))
+    check(by_name["Yes"]["map"] == "IsViewable" and by_name["Cancel"]["map"] == "IsViewable", "shown buttons")
+    hidden = [n for n, i in by_name.items() if i["map"] == "IsUnMapped"]
+    check(len(hidden) == 1, "the button without text is unmapped: %r" % hidden)
+    check(by_name["Yes"]["x"] < by_name["Cancel"]["x"], "buttons keep their slots")
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+def font_metrics(session):
+    """The system font's average width and height, as the display measures them."""
+    out = subprocess.run([FONT_METRICS], env=session.env, capture_output=True, text=True, check=True).stdout
+    return tuple(int(v) for v in out.split())
+
+
+def geometry(session):
+    width, height = font_metrics(session)
+    popup = Popup(session, THREE_BUTTONS)
+    frame = popup.info(popup.frame)
+    check(abs(frame["width"] - 195 * width / 4) <= 1, "width %d for 195 units of %d/4" % (frame["width"], width))
+    check(abs(frame["height"] - 53 * height / 8) <= 1, "height %d for 53 units of %d/8" % (frame["height"], height))
+    button = popup.info(popup.control("No"))
+    check(abs(button["width"] - 60 * width / 4) <= 1 and abs(button["height"] - 12 * height / 8) <= 1,
+          "button %dx%d" % (button["width"], button["height"]))
+    check(abs(button["x"] - 69 * width / 4) <= 1, "button 2 at x %d" % button["x"])
+    check(abs(frame["height"] - (button["y"] + button["height"]) - 3 * height / 8) <= 1, "buttons 3 units up")
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+def system_modal(session):
+    client = XClient(session.display)
+    check(client.can_grab_keyboard(), "the keyboard is free at first")
+    popup = Popup(session, ["Nothing else now", "/SM", "/B1:~OK"])
+    wait_until(lambda: not client.can_grab_keyboard(), "the popup to hold the keyboard")
+    popup.key("Return")
+    expect_exit(popup, 10, "OK")
+    check(client.can_grab_keyboard(), "the keyboard is free again")
+    client.close()
+
+
+CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
+                                 timeout, usage, names, geometry, system_modal)}
+
+
+def main(argv):
+    if not MERIVOX2:
+        sys.exit("MERIVOX2 names the program under test")
+    case = CASES[argv[0]]
+    with XSession(window_manager="--wm" in argv) as session:
+        case(session)
+    print("ok:", " ".join(argv))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])

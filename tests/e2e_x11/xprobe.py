@@ -1,0 +1,126 @@
+"""What another X client can do to and see of the popup, through ctypes on
+libX11: try to grab the keyboard, ask a window to close (WM_DELETE_WINDOW)."""
+
+import ctypes
+import ctypes.util
+import time
+
+_xlib = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+_xlib.XOpenDisplay.restype = ctypes.c_void_p
+_xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+_xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_xlib.XInternAtom.restype = ctypes.c_ulong
+_xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+_xlib.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_ulong]
+_xlib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+_xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+
+GRAB_SUCCESS = 0
+CLIENT_MESSAGE = 33
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+
+class XClient:
+    def __init__(self, display_name):
+        self.dpy = _xlib.XOpenDisplay(display_name.encode())
+        if not self.dpy:
+            raise AssertionError("cannot open " + display_name)
+
+    def close(self):
+        _xlib.XCloseDisplay(self.dpy)
+
+    def can_grab_keyboard(self):
+        root = _xlib.XDefaultRootWindow(self.dpy)
+        result = _xlib.XGrabKeyboard(self.dpy, root, 0, 1, 1, 0)
+        if result == GRAB_SUCCESS:
+            _xlib.XUngrabKeyboard(self.dpy, 0)
+        _xlib.XSync(self.dpy, 0)
+        return result == GRAB_SUCCESS
+
+    def ask_to_close(self, window):
+        event = _ClientMessage()
+        event.type = CLIENT_MESSAGE
+        event.window = window
+        event.message_type = _xlib.XInternAtom(self.dpy, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = _xlib.XInternAtom(self.dpy, b"WM_DELETE_WINDOW", 0)
+        _xlib.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(event))
+        _xlib.XSync(self.dpy, 0)
+
+
+_xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+_xlib.XFree.argtypes = [ctypes.c_void_p]
+
+
+def window_name(client, window):
+    """_NET_WM_NAME as text, None when the window has none."""
+    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+    count, rest, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    atom = _xlib.XInternAtom(client.dpy, b"_NET_WM_NAME", 0)
+    if _xlib.XGetWindowProperty(client.dpy, window, atom, 0, 1 << 16, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                                ctypes.byref(count), ctypes.byref(rest), ctypes.byref(data)) != 0:
+        return None
+    if not kind.value:
+        return None
+    text = ctypes.string_at(data.value, count.value).decode("utf-8") if data.value else ""
+    if data.value:
+        _xlib.XFree(data)
+    return text
+
+
+_xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+_xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+_xlib.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+
+def has_property(client, window, name):
+    kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+    count, rest, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+    atom = _xlib.XInternAtom(client.dpy, name, 0)
+    _xlib.XGetWindowProperty(client.dpy, window, atom, 0, 1, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                             ctypes.byref(count), ctypes.byref(rest), ctypes.byref(data))
+    if data.value:
+        _xlib.XFree(data)
+    return bool(kind.value)
+
+
+def window_manager_manages(display_name, wait_until):
+    """Waits until the window manager takes on a new window (sets WM_STATE
+    on it): the sign that it has finished starting, not only announced itself.
+    A window mapped while it is still starting may be passed over for good,
+    so each probe gets a short while and then a fresh probe is mapped."""
+    client = XClient(display_name)
+    root = _xlib.XDefaultRootWindow(client.dpy)
+
+    def probe_managed():
+        probe = _xlib.XCreateSimpleWindow(client.dpy, root, 0, 0, 1, 1, 0, 0, 0)
+        _xlib.XMapWindow(client.dpy, probe)
+        _xlib.XSync(client.dpy, 0)
+        managed = False
+        for _ in range(25):
+            if has_property(client, probe, b"WM_STATE"):
+                managed = True
+                break
+            time.sleep(0.02)
+        _xlib.XDestroyWindow(client.dpy, probe)
+        _xlib.XSync(client.dpy, 0)
+        return managed
+
+    try:
+        wait_until(probe_managed, "the window manager to manage a window")
+    finally:
+        client.close()
