@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -247,6 +253,32 @@ TEST(TtySignals, LossOfTheTerminalEndsAsCancel)
     // Closing the pane hangs up its terminal; the script lives on to note the status.
     pane.tmux("kill-pane");
     EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// No X server and no controlling terminal: one line on stderr, exit 0.
+TEST(TtyAbsent, WithoutATerminalSaysSoOnceAndExitsZero)
+{
+    char pattern[] = "/tmp/merivox2-notty-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    const std::string err = std::string(pattern) + "/err";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY setsid -w " + shellQuoted(MERIVOX_PROGRAM) +
+                                " Hello /T:1 < /dev/null > /dev/null 2> " + shellQuoted(err);
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::FILE* file = std::fopen(err.c_str(), "r");
+    ASSERT_TRUE(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    std::remove(err.c_str());
+    rmdir(pattern);
+    EXPECT_NE(text.find("no display and no terminal"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 }  // namespace
