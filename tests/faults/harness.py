@@ -1,0 +1,265 @@
+"""End-to-end harness: a private X server, a window manager, a private tmux
+server, and the built program started under them.
+
+Every process is started here and stopped by its own pid (tmux by its
+private socket); nothing is looked up or killed by name. A tool that is
+missing makes the test fail loudly: scripts/install-deps.sh --test installs
+them all.
+"""
+
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Generous bounds against hangs only; no test measures speed with them.
+HANG_SECONDS = 20.0
+
+
+def require_tools(*tools):
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        sys.exit("missing tools: %s (run scripts/install-deps.sh --test)" % " ".join(missing))
+
+
+def wait_until(condition, timeout=HANG_SECONDS, step=0.02, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(step)
+
+
+def stop_process(proc, sig=signal.SIGTERM, timeout=5.0):
+    """Stops a process this harness started, by its pid, and reaps it."""
+    if proc.poll() is not None:
+        return proc.returncode
+    try:
+        proc.send_signal(sig)
+        return proc.wait(timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return proc.wait()
+
+
+class XServer:
+    """A private Xvfb on a display number it picks itself (-displayfd)."""
+
+    def __init__(self, width=1280, height=1024):
+        require_tools("Xvfb", "xdotool")
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+             "-screen", "0", "%dx%dx24" % (width, height)],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise AssertionError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+
+    def kill(self, sig=signal.SIGKILL):
+        return stop_process(self.proc, sig)
+
+    def stop(self):
+        stop_process(self.proc)
+
+    def run(self, *args, check=True, timeout=HANG_SECONDS):
+        result = subprocess.run(list(args), env=self.env, check=False, timeout=timeout,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if check and result.returncode != 0:
+            raise AssertionError("%s failed (%d): %s" % (" ".join(args), result.returncode,
+                                                          result.stderr.strip()))
+        return result
+
+    def windows_of(self, pid, name=None):
+        """The ids of the mapped top-level windows that carry this _NET_WM_PID."""
+        args = ["xdotool", "search", "--onlyvisible", "--pid", str(pid)]
+        if name is not None:
+            args += ["--name", name]
+        result = self.run(*args, check=False)
+        return [w for w in result.stdout.split() if w]
+
+    def wait_for_window(self, proc, name=None):
+        def found():
+            if proc.poll() is not None:
+                raise AssertionError("merivox2 ended (%s) before its window showed" % proc.returncode)
+            return self.windows_of(proc.pid, name)
+        return wait_until(found, what="the popup window")[0]
+
+
+class WindowManager:
+    """openbox on the server; replace=True takes the screen over from a
+    window manager that runs there already (as a restart does)."""
+
+    def __init__(self, xserver, replace=False):
+        require_tools("openbox", "xprop")
+        self.xserver = xserver
+        previous = self._check_window()
+        args = ["openbox", "--sm-disable"] + (["--replace"] if replace else [])
+        self.proc = subprocess.Popen(args, env=xserver.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        # openbox announces itself (_NET_SUPPORTING_WM_CHECK, a window of its
+        # own) before it handles map requests: it is ready once it has framed
+        # a new window and says it can activate windows.
+        wait_until(lambda: self._check_window() not in (None, previous),
+                   what="openbox to announce itself")
+        check(xserver.run(x_probe(), "managed", check=False).returncode == 0,
+              "openbox does not manage a new window")
+        wait_until(lambda: "_NET_ACTIVE_WINDOW" in xserver.run(
+            "xprop", "-root", "_NET_SUPPORTED", check=False).stdout,
+            what="openbox to support _NET_ACTIVE_WINDOW")
+
+    def _check_window(self):
+        result = self.xserver.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        return result.stdout.split()[-1] if "window id" in result.stdout else None
+
+    def stop(self):
+        stop_process(self.proc)
+
+
+class Terminal:
+    """A private tmux server (its own socket) with one pane of a fixed size."""
+
+    def __init__(self, columns=100, rows=32):
+        require_tools("tmux")
+        self.dir = tempfile.mkdtemp(prefix="merivox-tmux-")
+        self.socket = os.path.join(self.dir, "socket")
+        self.columns = columns
+        self.rows = rows
+        self.started = False
+
+    def tmux(self, *args, check=True):
+        return subprocess.run(["tmux", "-S", self.socket] + list(args), check=check,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              timeout=HANG_SECONDS)
+
+    def start(self, command, env=None):
+        """Runs command (a list) as the pane's only process, without DISPLAY."""
+        server_env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "TMUX")}
+        server_env.update({"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        if env:
+            server_env.update(env)
+        # remain-on-exit keeps the pane (and its last screen) after the program ends.
+        subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", "start-server", ";",
+                        "set-option", "-g", "remain-on-exit", "on", ";", "new-session", "-d",
+                        "-x", str(self.columns), "-y", str(self.rows),
+                        "env", "TERM=tmux-256color"] + list(command),
+                       env=server_env, check=True, timeout=HANG_SECONDS,
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.started = True
+
+    def pipe_output(self, path):
+        """Copies every byte the pane's program writes to the terminal into path."""
+        self.tmux("pipe-pane", "-o", "cat >> " + shlex.quote(path))
+
+    def screen(self):
+        return self.tmux("capture-pane", "-p").stdout
+
+    def pane(self, fmt):
+        return self.tmux("display-message", "-p", fmt).stdout.strip()
+
+    def keys(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def kill_server(self):
+        self.tmux("kill-server", check=False)
+        self.started = False
+
+    def close(self):
+        if self.started:
+            self.kill_server()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+# A wrapper that runs as the pane's program: it records the terminal modes
+# before and after, and the exit status of merivox2, in files of its own.
+# Hang-up, interrupt and termination do not end the wrapper itself, so that it
+# can write down how merivox2 ended; it catches them with a handler rather
+# than ignoring them, so that merivox2 starts with their default disposition.
+PANE_WRAPPER = r"""
+import json, os, signal, subprocess, sys, time
+out = sys.argv[1]
+for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM, signal.SIGQUIT):
+    signal.signal(number, lambda *a: None)
+def modes():
+    try:
+        with open("/dev/tty") as tty:
+            return subprocess.run(["stty", "-g"], stdin=tty, capture_output=True, text=True).stdout.strip()
+    except OSError:
+        return None
+before = modes()
+child = subprocess.Popen(sys.argv[2:])
+with open(out + ".pid", "w") as f:
+    f.write(str(child.pid))
+while True:
+    try:
+        status = child.wait()
+        break
+    except InterruptedError:
+        continue
+after = modes()
+with open(out + ".tmp", "w") as f:
+    json.dump({"status": status, "before": before, "after": after}, f)
+os.rename(out + ".tmp", out)
+# The pane stays alive until the test has looked at the terminal: tmux may
+# drop what a program wrote just before its pane died.
+for _ in range(1200):
+    if os.path.exists(out + ".release"):
+        break
+    time.sleep(0.05)
+"""
+
+
+def x_probe():
+    path = os.environ.get("X_PROBE")
+    if not path or not os.access(path, os.X_OK):
+        sys.exit("X_PROBE must name the built x_probe")
+    return path
+
+
+def program():
+    path = os.environ.get("MERIVOX2")
+    if not path or not os.access(path, os.X_OK):
+        sys.exit("MERIVOX2 must name the built program")
+    return path
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def run_cases(cases):
+    """Runs the case named on the command line, or every case; each is a
+    (name, function) pair. Reports every failure and fails if any did."""
+    wanted = sys.argv[1:]
+    unknown = [w for w in wanted if w not in dict(cases)]
+    if unknown:
+        sys.exit("no such case: " + ", ".join(unknown))
+    failures = 0
+    for name, function in cases:
+        if wanted and name not in wanted:
+            continue
+        start = time.monotonic()
+        try:
+            function()
+        except Exception as error:  # noqa: BLE001 - every failure is reported
+            failures += 1
+            print("FAIL %s: %s" % (name, error), flush=True)
+        else:
+            print("ok   %s (%.2f s)" % (name, time.monotonic() - start), flush=True)
+    if failures:
+        sys.exit("%d case(s) failed" % failures)
