@@ -18,7 +18,10 @@ FcPattern* patternFor(const FontRequest& request)
         return nullptr;
     std::string family = familyForFace(request.face);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddDouble(pattern, FC_SIZE, clampedPoints(request.points));
+    if (isSizedByCell(request.face))
+        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, clampedPoints(request.points));
+    else
+        FcPatternAddDouble(pattern, FC_SIZE, clampedPoints(request.points));
     if (request.bold)
         FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
     if (request.italic)

@@ -28,6 +28,14 @@ TEST(FontFace, OtherFacesAreAskedForAsTheyAre)
         EXPECT_EQ(familyForFace(face), face);
 }
 
+TEST(FontFace, OnlyTheTextModeFacesAreSizedByTheirCell)
+{
+    for (const char* face : {"System VIO", "system monospaced"})
+        EXPECT_TRUE(platform::x11::isSizedByCell(face)) << face;
+    for (const char* face : {"Courier", "Helv", "", "DejaVu Sans Mono", "System VIO Bold"})
+        EXPECT_FALSE(platform::x11::isSizedByCell(face)) << face;
+}
+
 TEST(FontFace, PointSizesAreHeldInASaneRange)
 {
     EXPECT_EQ(clampedPoints(0), platform::x11::minimumPoints);
