@@ -21,13 +21,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# The libraries the program is linked with, by their Debian 12 package names;
-# dpkg-shlibdeps (dpkg-dev), where present, adds the exact lower bounds of
-# every library it finds, libc and libstdc++ included.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxft2, libxrandr2, libncursesw6")
+# The libraries the program is linked with. dpkg-shlibdeps (dpkg-dev) reads
+# them from the binary with their least versions; without it, the Debian 12
+# package names stand alone.
 find_program(MERIVOX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(MERIVOX_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6, libx11-6, libxft2, libfontconfig1, libxrandr2, libncursesw6, libtinfo6")
 endif()
 # The terminal display is usable without X11, so fonts are a recommendation.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
