@@ -29,7 +29,7 @@ for library in libx11-6 libxft2 libxrandr2 libncursesw6; do
 done
 
 contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/merivox2 ./usr/share/man/man1/merivox2.1; do
+for path in ./usr/bin/merivox2 ./usr/lib/merivox2/merivox2-x11.so ./usr/share/man/man1/merivox2.1; do
     printf '%s\n' "$contents" | awk '{print $NF}' | grep -qx "$path" || fail "package lacks $path"
 done
 # Nothing from the build or test tree goes into the package.

@@ -12,6 +12,8 @@ cmake --install "$build" --prefix "$scratch/usr" >"$scratch/install.log" 2>&1 ||
 
 [ -x "$scratch/usr/bin/merivox2" ] || fail "bin/merivox2 missing or not executable"
 [ -f "$scratch/usr/share/man/man1/merivox2.1" ] || fail "share/man/man1/merivox2.1 missing"
+# The X11 display is a module the program loads from ../lib/merivox2.
+[ -f "$scratch/usr/lib/merivox2/merivox2-x11.so" ] || fail "lib/merivox2/merivox2-x11.so missing"
 
 # The installed program runs from its new place (no path into the build tree).
 version=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --version failed"
