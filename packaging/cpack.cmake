@@ -21,11 +21,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# The libraries the program is linked with. dpkg-shlibdeps (dpkg-dev) reads
-# them from the binary with their least versions; without it, the Debian 12
-# package names stand alone.
+# The libraries the program and its X11 module are linked with.
+# dpkg-shlibdeps (dpkg-dev) reads them from the binaries with their least
+# versions (CPack needs `file` to find the binaries); without the two, the
+# Debian 12 package names stand alone.
 find_program(MERIVOX_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(MERIVOX_DPKG_SHLIBDEPS)
+find_program(MERIVOX_FILE_UTILITY file)
+if(MERIVOX_DPKG_SHLIBDEPS AND MERIVOX_FILE_UTILITY)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS

@@ -20,15 +20,14 @@ version=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --v
 case $version in *1.0.0*) ;; *) fail "unexpected version text: $version" ;; esac
 
 # The page renders without warnings and covers what scripts need.
-if command -v man >/dev/null 2>&1; then
-    page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/usr/share/man/man1/merivox2.1" 2>"$scratch/man.err") ||
-        fail "man cannot render the page"
-    [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about the page"; }
-    for heading in NAME SYNOPSIS OPTIONS DISPLAYS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
-        printf '%s\n' "$page" | grep -q "^$heading" || fail "page has no section $heading"
-    done
-    for word in DISPLAY TERM 255 11 /T: /B1: /F: 40; do
-        printf '%s\n' "$page" | grep -qF -- "$word" || fail "page never mentions $word"
-    done
-fi
+command -v man >/dev/null 2>&1 || fail "man is needed (package man-db)"
+page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/usr/share/man/man1/merivox2.1" 2>"$scratch/man.err") ||
+    fail "man cannot render the page"
+[ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about the page"; }
+for heading in NAME SYNOPSIS OPTIONS DISPLAYS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
+    printf '%s\n' "$page" | grep -q "^$heading" || fail "page has no section $heading"
+done
+for word in DISPLAY TERM 255 11 /T: /B1: /F: 40; do
+    printf '%s\n' "$page" | grep -qF -- "$word" || fail "page never mentions $word"
+done
 echo "check_install: ok"
