@@ -211,8 +211,11 @@ while True:
     except InterruptedError:
         continue
 after = modes()
+import resource
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 with open(out + ".tmp", "w") as f:
-    json.dump({"status": status, "before": before, "after": after}, f)
+    json.dump({"status": status, "before": before, "after": after,
+               "cpu": usage.ru_utime + usage.ru_stime}, f)
 os.rename(out + ".tmp", out)
 # The pane stays alive until the test has looked at the terminal: tmux may
 # drop what a program wrote just before its pane died.

@@ -93,7 +93,10 @@ def hang_up():
         check(result["status"] in (0, -signal.SIGHUP),
               "exit %d after the hang-up" % result["status"])
         check(popup.gone(), "merivox2 still runs after the hang-up")
-        print("     ended with %d" % result["status"])
+        # A popup that spun on the dead terminal for a while before it ended
+        # has burnt that time; a healthy one uses a small part of a second.
+        check(result["cpu"] < 2.0, "merivox2 used %.2f s of CPU" % result["cpu"])
+        print("     ended with %d after %.3f s of CPU" % (result["status"], result["cpu"]))
     finally:
         popup.close()
 
