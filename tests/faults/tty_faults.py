@@ -90,8 +90,7 @@ def hang_up():
         popup.terminal.kill_server()  # closes the pty: SIGHUP, then end of input
         # A popup that spun on the dead terminal would never get here.
         result = popup.result()
-        check(result["status"] in (0, -signal.SIGHUP),
-              "exit %d after the hang-up" % result["status"])
+        check(result["status"] == 0, "exit %d after the hang-up, not 0" % result["status"])
         check(popup.gone(), "merivox2 still runs after the hang-up")
         # A popup that spun on the dead terminal for a while before it ended
         # has burnt that time; a healthy one uses a small part of a second.
@@ -108,8 +107,9 @@ def signalled(sig):
             time.sleep(0.2)  # let it settle into its wait for input
             os.kill(popup.pid, sig)
             result = popup.result()
-            check(result["status"] in (0, -sig, 128 + sig),
-                  "unexpected end %d on %s" % (result["status"], signal.Signals(sig).name))
+            # Restored first, then ended by the signal itself, as a shell expects.
+            check(result["status"] == -sig,
+                  "ended with %d on %s, not by the signal" % (result["status"], signal.Signals(sig).name))
             check_terminal_restored(popup, result)
             print("     ended with %d" % result["status"])
         finally:

@@ -92,8 +92,9 @@ def signal_releases_grab(sig):
             except subprocess.TimeoutExpired:
                 proc.kill()
                 raise AssertionError("merivox2 did not end on %s" % signal.Signals(sig).name)
-            check(status in (0, -sig, 128 + sig),
-                  "unexpected end %d on %s" % (status, signal.Signals(sig).name))
+            # Grab released first, then ended by the signal itself, as a shell expects.
+            check(status == -sig,
+                  "ended with %d on %s, not by the signal" % (status, signal.Signals(sig).name))
             check(grab_status(xserver) == 0, "the grab is still held after merivox2 ended")
             check(not xserver.windows_of(proc.pid), "the popup window outlived merivox2")
             print("     ended with %d" % status)
