@@ -4,6 +4,7 @@ the terminal must be as it was: same modes, normal screen, cursor shown."""
 
 import json
 import os
+import shutil
 import signal
 import sys
 import tempfile
@@ -27,9 +28,14 @@ class PanePopup:
         with open(wrapper, "w") as f:
             f.write(PANE_WRAPPER)
         self.terminal = Terminal()
-        self.terminal.start([sys.executable, wrapper, self.result_path, MERIVOX2] + list(args))
-        self.pid = int(wait_until(self._read_pid, what="merivox2 to start"))
-        wait_until(lambda: TITLE in self.terminal.screen(), what="the popup on the terminal")
+        self.pid = None
+        try:
+            self.terminal.start([sys.executable, wrapper, self.result_path, MERIVOX2] + list(args))
+            self.pid = int(wait_until(self._read_pid, what="merivox2 to start"))
+            wait_until(lambda: TITLE in self.terminal.screen(), what="the popup on the terminal")
+        except BaseException:
+            self.close()
+            raise
 
     def _read_pid(self):
         try:
@@ -61,9 +67,10 @@ class PanePopup:
 
     def close(self):
         open(self.result_path + ".release", "w").close()
-        if not self.gone():
+        if self.pid is not None and not self.gone():
             os.kill(self.pid, signal.SIGKILL)
         self.terminal.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def check_terminal_restored(popup, result):
