@@ -215,7 +215,7 @@ import resource
 usage = resource.getrusage(resource.RUSAGE_CHILDREN)
 with open(out + ".tmp", "w") as f:
     json.dump({"status": status, "before": before, "after": after,
-               "cpu": usage.ru_utime + usage.ru_stime}, f)
+               "cpu": usage.ru_utime + usage.ru_stime, "max_rss_kb": usage.ru_maxrss}, f)
 os.rename(out + ".tmp", out)
 # The pane stays alive until the test has looked at the terminal: tmux may
 # drop what a program wrote just before its pane died.

@@ -220,6 +220,7 @@ def run_in_terminal(arguments):
 def check_terminal_output(result, stream, title, what):
     check(result["status"] == 40, "%s: exit %d, not 40" % (what, result["status"]))
     check(result["after"] == result["before"], "%s: terminal modes changed" % what)
+    check(result["max_rss_kb"] < MAX_RSS_KB, "%s: %d kB of memory" % (what, result["max_rss_kb"]))
     check(len(stream) > 0, "%s: nothing was captured from the terminal" % what)
     controls, c1 = raw_controls(stream)
     check(not controls, "%s: raw controls reached the terminal: %s" % (what, controls))
