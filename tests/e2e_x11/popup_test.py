@@ -35,7 +35,10 @@ class Popup:
     def _find_frame(self):
         if self.proc.poll() is not None:
             raise AssertionError("merivox2 ended early with %d: %s" % (self.proc.returncode, self.proc.stderr.read()))
-        out = self.session.run(["xdotool", "search", "--onlyvisible", "--classname", "^merivox2$"]).stdout.split()
+        # This process's frame only: the previous popup's window may still be
+        # on the server for a moment after that process has ended.
+        out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                                "--classname", "^merivox2$"]).stdout.split()
         return int(out[0]) if out else None
 
     def focused(self):
@@ -80,8 +83,16 @@ class Popup:
         try:
             return self.proc.wait(HANG_SECONDS)
         except subprocess.TimeoutExpired:
+            # What the popup was doing, so that a failure can be explained.
+            try:
+                with open("/proc/%d/wchan" % self.proc.pid) as wchan:
+                    waiting_in = wchan.read().strip()
+            except OSError:
+                waiting_in = "?"
+            pointer = self.session.run(["xdotool", "getmouselocation"]).stdout.strip()
             stop(self.proc)
-            raise AssertionError("merivox2 did not end")
+            raise AssertionError("merivox2 did not end (waiting in %s; pointer %s; stderr %r)"
+                                 % (waiting_in, pointer, self.proc.stderr.read()))
 
 
 def check(condition, message):
