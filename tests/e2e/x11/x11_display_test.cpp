@@ -8,7 +8,7 @@
 #include "platform/resource_table.h"
 #include "platform/x11/x11_display.h"
 #include "resources/program_resources.h"
-#include "tests/e2e_x11/x11_inspector.h"
+#include "tests/e2e/x11/x11_property_reader.h"
 
 #include <cstdlib>
 #include <string>

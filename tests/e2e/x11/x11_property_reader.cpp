@@ -1,4 +1,4 @@
-#include "tests/e2e_x11/x11_inspector.h"
+#include "tests/e2e/x11/x11_property_reader.h"
 
 #include <cstdlib>
 #include <stdexcept>
