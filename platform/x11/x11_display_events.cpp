@@ -167,10 +167,12 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         }
         if (connection->lost())
             return lostEvent();
-        if (XEventsQueued(display, QueuedAlready) > 0)
-            continue;
         repaintDirty();
         XFlush(display);
+        // Drawing may make round trips, and Xlib queues the events it reads
+        // meanwhile: those would wait behind a poll() that never wakes.
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            continue;
 
         const std::uint64_t now = nowMs();
         if (auto retry = modalGrab.nextAttempt(); retry && *retry <= now) {

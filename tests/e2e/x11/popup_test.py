@@ -30,7 +30,14 @@ class Popup:
             states = [self.info(int(w))["map"] for w in found]
             stop(self.proc)
             raise AssertionError("popup %r not mapped: windows %r in states %r" % (args, found, states))
-        wait_until(lambda: self.focused() or self.proc.poll() is not None, "the popup to take the focus")
+        try:
+            wait_until(lambda: self.focused() or self.proc.poll() is not None, "the popup to take the focus")
+        except AssertionError:
+            focus = self.session.run(["xdotool", "getwindowfocus"]).stdout.strip()
+            state = self.info(self.frame)["map"]
+            stop(self.proc)
+            raise AssertionError("popup %r (frame %d, %s) never took the focus; the focus is on %r; stderr %r"
+                                 % (args, self.frame, state, focus, self.proc.stderr.read()))
 
     def _find_frame(self):
         if self.proc.poll() is not None:
