@@ -1,4 +1,5 @@
 #include "platform/tty/terminal_session.h"
+#include "platform/tty/crash_restore.h"
 
 #include <curses.h>
 #include <term.h>
@@ -11,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace platform::tty {
 namespace {
@@ -29,6 +31,21 @@ bool hasCapability(const char* name)
 {
     char* value = tigetstr(const_cast<char*>(name));
     return value != nullptr && value != reinterpret_cast<char*>(-1);
+}
+
+std::string capability(const char* name)
+{
+    return hasCapability(name) ? std::string(tigetstr(const_cast<char*>(name))) : std::string();
+}
+
+// What takes the terminal out of curses' modes when there is no time for
+// curses itself: attributes off, cursor shown, keypad and mouse reporting
+// off, the alternate screen left.
+std::string leaveSequence()
+{
+    std::string leave = capability("sgr0") + capability("cnorm") + capability("rmkx");
+    if (hasCapability("kmous")) leave += "\033[?1006l\033[?1000l";
+    return leave + capability("rmcup");
 }
 
 // TERM names a terminal that can address the screen.
@@ -84,6 +101,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open()
     mouseinterval(0);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
     session->canUnderline_ = hasCapability("smul");
+    armCrashRestore(fd, session->savedModes_, leaveSequence());
 
     if (!openSession) {
         static bool registered = false;
@@ -102,6 +120,7 @@ TerminalSession::~TerminalSession()
 void TerminalSession::close()
 {
     if (openSession == this) openSession = nullptr;
+    disarmCrashRestore();
     if (screen_) {
         endwin();
         delscreen(screen_);

@@ -170,6 +170,8 @@ if __name__ == "__main__":
         ("hang_up", hang_up),
         ("sigterm", signalled(signal.SIGTERM)),
         ("sigint", signalled(signal.SIGINT)),
+        ("crash_segv", signalled(signal.SIGSEGV)),
+        ("crash_abort", signalled(signal.SIGABRT)),
         ("ctrl_c", typed_ctrl_c),
         ("killed_outright", killed_outright),
     ])
