@@ -96,7 +96,10 @@ void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, con
     MnemonicText label = parseMnemonic(makeControlsVisible(decodeText(state.text), false));
     const long labelWidth = font.measure(label.text);
     const int shift = state.pressed ? 1 : 0;
-    const int left = static_cast<int>((width - labelWidth) / 2) + shift;
+    // Centred; a label wider than its button starts at its left edge, so its
+    // beginning is what shows.
+    const int margin = 4;
+    const int left = (labelWidth <= width - 2 * margin ? static_cast<int>((width - labelWidth) / 2) : margin) + shift;
     const int top = (height - font.height()) / 2 + shift;
     const int baseline = top + font.ascent();
     const bool disabled = (state.style & WS_DISABLED) != 0;
