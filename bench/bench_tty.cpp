@@ -5,6 +5,11 @@
 //   - wake-ups per second while idle: context switches of the process over a
 //     quiet interval once the frame is up.
 // Usage: bench_tty [path/to/merivox2] [runs]
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,6 +133,43 @@ private:
     std::string directory_;
 };
 
+// The same start on a bare pseudo-terminal of 80 x 24, without tmux in the
+// way: from fork to the last byte of the first frame, the frame being over
+// once the program has written nothing for a quiet interval.
+double barePtyFrameMs(const std::string& command)
+{
+    struct winsize size = {};
+    size.ws_row = 24;
+    size.ws_col = 80;
+    int master = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LANG", "C.UTF-8", 1);
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    constexpr int quietMs = 60;
+    std::chrono::steady_clock::time_point last{};
+    bool seen = false;
+    char buffer[65536];
+    for (;;) {
+        pollfd watched{master, POLLIN, 0};
+        if (poll(&watched, 1, seen ? quietMs : 5000) <= 0) break;
+        if (read(master, buffer, sizeof buffer) <= 0) break;
+        last = std::chrono::steady_clock::now();
+        seen = true;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(master);
+    return seen ? std::chrono::duration<double, std::milli>(last - start).count() : -1;
+}
+
 double median(std::vector<double> values)
 {
     if (values.empty()) return -1;
@@ -168,7 +210,7 @@ int main(int argc, char** argv)
         }
 
     Server server;
-    std::vector<std::vector<double>> frames(peers.size()), wakeups(peers.size());
+    std::vector<std::vector<double>> frames(peers.size()), wakeups(peers.size()), bare(peers.size());
     for (int i = 0; i < runs; ++i) {
         for (std::size_t p = 0; p < peers.size(); ++p) {
             // Idle wake-ups need a longer quiet interval; measure them on a few runs only.
@@ -176,16 +218,21 @@ int main(int argc, char** argv)
             const Sample sample = server.measure(peers[p], idleRun ? 2.0 : 0.0);
             if (sample.firstFrameMs >= 0) frames[p].push_back(sample.firstFrameMs);
             if (idleRun && sample.wakeupsPerSecond >= 0) wakeups[p].push_back(sample.wakeupsPerSecond);
+            if (const double ms = barePtyFrameMs(peers[p].command); ms >= 0) bare[p].push_back(ms);
         }
     }
 
     const double whiptailFrame = median(frames[1]);
+    const double whiptailBare = median(bare[1]);
     std::printf("terminal display, tmux 80 x 24, %d interleaved runs (median)\n", runs);
-    std::printf("%-10s %16s %12s %18s\n", "program", "first frame ms", "vs whiptail", "idle wake-ups/s");
+    std::printf("%-10s %16s %12s %18s %14s %12s\n", "program", "first frame ms", "vs whiptail", "idle wake-ups/s",
+                "bare pty ms", "vs whiptail");
     for (std::size_t p = 0; p < peers.size(); ++p) {
         const double frame = median(frames[p]);
-        std::printf("%-10s %16.1f %11.2fx %18.2f\n", peers[p].name.c_str(), frame,
-                    whiptailFrame > 0 ? frame / whiptailFrame : 0.0, median(wakeups[p]));
+        const double bareFrame = median(bare[p]);
+        std::printf("%-10s %16.1f %11.2fx %18.2f %14.1f %11.2fx\n", peers[p].name.c_str(), frame,
+                    whiptailFrame > 0 ? frame / whiptailFrame : 0.0, median(wakeups[p]), bareFrame,
+                    whiptailBare > 0 ? bareFrame / whiptailBare : 0.0);
     }
     std::printf("targets: merivox2 first frame <= 0.5x whiptail; 0 idle wake-ups/s\n");
     return 0;
