@@ -16,6 +16,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from xsession import start_xvfb  # noqa: E402
+
 # Generous bounds against hangs only; no test measures speed with them.
 HANG_SECONDS = 20.0
 
@@ -54,20 +57,7 @@ class XServer:
 
     def __init__(self, width=1280, height=1024):
         require_tools("Xvfb", "xdotool")
-        read_end, write_end = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-             "-screen", "0", "%dx%dx24" % (width, height)],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise AssertionError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        self.proc, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
 
     def kill(self, sig=signal.SIGKILL):
