@@ -224,8 +224,24 @@ def system_modal(session):
     client.close()
 
 
+def no_font(session):
+    """A machine whose fontconfig finds no font at all: one line on stderr and
+    exit 0, as a popup that cannot be loaded."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        config = os.path.join(scratch, "fonts.conf")
+        with open(config, "w") as out:
+            out.write('<?xml version="1.0"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n' % scratch)
+        env = dict(session.env, FONTCONFIG_FILE=config)
+        result = subprocess.run([MERIVOX2] + THREE_BUTTONS, env=env, capture_output=True, text=True,
+                                timeout=HANG_SECONDS)
+    check(result.returncode == 0, "exit %d without fonts, expected 0" % result.returncode)
+    lines = result.stderr.strip().splitlines()
+    check(len(lines) == 1 and "font" in lines[0], "stderr without fonts: %r" % result.stderr)
+
+
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 timeout, usage, names, geometry, system_modal)}
+                                 timeout, usage, names, geometry, system_modal, no_font)}
 
 
 def main(argv):
