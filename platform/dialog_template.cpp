@@ -1,45 +1,15 @@
 // Parsing a dialog template: a header, then items of 30 bytes in pre-order
 // (each item's cChildren items follow it), then texts and control data.
 #include "platform/dialog_template.h"
+#include "platform/resource_bytes.h"
 
 namespace platform {
 namespace {
 
 constexpr USHORT noOffset = 0xFFFF;
 
-class TemplateReader {
-public:
-    explicit TemplateReader(std::span<const std::uint8_t> template_) : bytes(template_) {}
-
-    std::optional<USHORT> word(std::size_t at) const
-    {
-        if (at + 2 > bytes.size())
-            return std::nullopt;
-        return static_cast<USHORT>(bytes[at] | (bytes[at + 1] << 8));
-    }
-    std::optional<ULONG> dword(std::size_t at) const
-    {
-        auto low = word(at);
-        auto high = word(at + 2);
-        if (!low || !high)
-            return std::nullopt;
-        return ULONG(*low) | (ULONG(*high) << 16);
-    }
-    std::optional<std::string> text(std::size_t at, std::size_t length) const
-    {
-        if (length == 0)
-            return std::string();
-        if (at > bytes.size() || length > bytes.size() - at)
-            return std::nullopt;
-        return std::string(reinterpret_cast<const char*>(bytes.data() + at), length);
-    }
-
-private:
-    std::span<const std::uint8_t> bytes;
-};
-
 struct ItemParser {
-    const TemplateReader& reader;
+    const ResourceBytes& reader;
     std::size_t firstItem;
     std::size_t itemCount;  // items that fit between the first one and the end
     std::size_t next = 0;   // index of the next item to read
@@ -112,11 +82,11 @@ std::optional<DialogTemplate> parseDialogTemplate(std::span<const std::uint8_t> 
 {
     if (bytes.size() < dialogHeaderSize)
         return std::nullopt;
-    const TemplateReader whole(bytes);
+    const ResourceBytes whole(bytes);
     const USHORT declaredSize = *whole.word(0);
     if (declaredSize < dialogHeaderSize || declaredSize > bytes.size())
         return std::nullopt;
-    const TemplateReader reader(bytes.first(declaredSize));
+    const ResourceBytes reader(bytes.first(declaredSize));
 
     DialogTemplate parsed;
     parsed.type = *reader.word(2);

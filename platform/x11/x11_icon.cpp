@@ -1,4 +1,5 @@
 #include "platform/x11/x11_icon.h"
+#include "platform/resource_bytes.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,34 +14,6 @@ constexpr std::size_t fileHeaderSize = 26;  // file header with its 12-byte info
 constexpr unsigned maximumSide = 256;
 constexpr std::size_t maximumMembers = 16;
 
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> data) : bytes(data) {}
-
-    std::optional<std::uint32_t> u16(std::size_t offset) const
-    {
-        if (offset > bytes.size() || bytes.size() - offset < 2)
-            return std::nullopt;
-        return std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8;
-    }
-    std::optional<std::uint32_t> u32(std::size_t offset) const
-    {
-        auto low = u16(offset);
-        auto high = u16(offset + 2);
-        if (!low || !high)
-            return std::nullopt;
-        return *low | *high << 16;
-    }
-    bool holds(std::size_t offset, std::size_t count) const
-    {
-        return offset <= bytes.size() && bytes.size() - offset >= count;
-    }
-    std::uint8_t at(std::size_t offset) const { return bytes[offset]; }
-
-private:
-    std::span<const std::uint8_t> bytes;
-};
-
 // One bitmap's header: its size and depth, and where its bits start.
 struct BitmapHeader {
     unsigned width = 0;
@@ -50,15 +23,15 @@ struct BitmapHeader {
     std::size_t colourTable = 0;  // right behind the header
 };
 
-std::optional<BitmapHeader> readBitmapHeader(const Reader& reader, std::size_t at)
+std::optional<BitmapHeader> readBitmapHeader(const ResourceBytes& reader, std::size_t at)
 {
-    auto type = reader.u16(at);
-    auto bits = reader.u32(at + 10);
-    auto infoSize = reader.u32(at + 14);
-    auto width = reader.u16(at + 18);
-    auto height = reader.u16(at + 20);
-    auto planes = reader.u16(at + 22);
-    auto bitCount = reader.u16(at + 24);
+    auto type = reader.word(at);
+    auto bits = reader.dword(at + 10);
+    auto infoSize = reader.dword(at + 14);
+    auto width = reader.word(at + 18);
+    auto height = reader.word(at + 20);
+    auto planes = reader.word(at + 22);
+    auto bitCount = reader.word(at + 24);
     if (!type || !bits || !infoSize || !width || !height || !planes || !bitCount)
         return std::nullopt;
     if (*type != typeColourIcon || *infoSize != 12 || *planes != 1)
@@ -71,7 +44,7 @@ std::size_t rowBytes(unsigned width, unsigned bitCount)
     return (std::size_t(width) * bitCount + 31) / 32 * 4;
 }
 
-unsigned pixelIndex(const Reader& reader, std::size_t row, unsigned x, unsigned bitCount)
+unsigned pixelIndex(const ResourceBytes& reader, std::size_t row, unsigned x, unsigned bitCount)
 {
     std::size_t bit = std::size_t(x) * bitCount;
     std::uint8_t byte = reader.at(row + bit / 8);
@@ -81,7 +54,7 @@ unsigned pixelIndex(const Reader& reader, std::size_t row, unsigned x, unsigned 
 
 // One colour icon: a mask of double height (XOR half first, AND half above
 // it) and the colour image behind it. Appends it to out, or nothing.
-bool appendIcon(const Reader& reader, std::size_t maskHeaderAt, std::vector<std::uint32_t>& out)
+bool appendIcon(const ResourceBytes& reader, std::size_t maskHeaderAt, std::vector<std::uint32_t>& out)
 {
     auto mask = readBitmapHeader(reader, maskHeaderAt);
     if (!mask || mask->bitCount != 1)
@@ -127,12 +100,12 @@ bool appendIcon(const Reader& reader, std::size_t maskHeaderAt, std::vector<std:
 
 std::vector<std::uint32_t> decodeIconResource(std::span<const std::uint8_t> bytes)
 {
-    const Reader reader(bytes);
+    const ResourceBytes reader(bytes);
     std::vector<std::uint32_t> icons;
     std::size_t record = 0;
     for (std::size_t member = 0; member < maximumMembers; ++member) {
-        auto type = reader.u16(record);
-        auto next = reader.u32(record + 6);
+        auto type = reader.word(record);
+        auto next = reader.dword(record + 6);
         if (!type || !next || *type != typeBitmapArray)
             break;
         appendIcon(reader, record + arrayHeaderSize, icons);
