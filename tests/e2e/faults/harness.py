@@ -17,27 +17,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from xsession import start_xvfb  # noqa: E402
-
-# Generous bounds against hangs only; no test measures speed with them.
-HANG_SECONDS = 20.0
-
-
-def require_tools(*tools):
-    missing = [t for t in tools if shutil.which(t) is None]
-    if missing:
-        sys.exit("missing tools: %s (run scripts/install-deps.sh --test)" % " ".join(missing))
-
-
-def wait_until(condition, timeout=HANG_SECONDS, step=0.02, what="condition"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
+# One set of helpers for every end-to-end run: the X session's. Its bound
+# against hangs (HANG_SECONDS) is generous; no test measures speed with it.
+from xsession import HANG_SECONDS, require_tools, start_xvfb, wait_until  # noqa: E402,F401
 
 
 def stop_process(proc, sig=signal.SIGTERM, timeout=5.0):

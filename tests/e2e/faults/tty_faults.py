@@ -83,7 +83,7 @@ def check_terminal_restored(popup, result):
         return (popup.terminal.pane("#{alternate_on}"), popup.terminal.pane("#{cursor_flag}"),
                 TITLE in popup.terminal.screen())
     try:
-        wait_until(lambda: screen_state() == ("0", "1", False), timeout=5.0)
+        wait_until(lambda: screen_state() == ("0", "1", False), "the terminal to be restored", timeout=5.0)
     except AssertionError:
         alternate, cursor, shown = screen_state()
         check(alternate == "0", "the alternate screen is still on")
