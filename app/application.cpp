@@ -1,9 +1,5 @@
 #include "app/application.h"
 
-#include "app/process_heap.h"
-
-#include <cstring>
-
 namespace {
 
 Application* currentApplication = nullptr;
@@ -18,18 +14,6 @@ Application::Application(std::string_view name) : applicationName(name)
 Application::~Application()
 {
     if (currentApplication == this) currentApplication = nullptr;
-}
-
-void* Application::operator new(std::size_t size)
-{
-    void* storage = allocateFromProcessHeap(size);
-    std::memset(storage, 0, size);
-    return storage;
-}
-
-void Application::operator delete(void* storage, std::size_t size)
-{
-    releaseToProcessHeap(storage, size);
 }
 
 void Application::initMainWindow() {}

@@ -2,13 +2,14 @@
 // A derived class overrides initMainWindow to do the program's work.
 #pragma once
 
+#include "dialog/heap/heap_object.h"
 #include "platform/os2def.h"
 #include "settings/short_string.h"
 
 #include <cstddef>
 #include <string_view>
 
-class Application {
+class Application : public HeapObject {
 public:
     // Keeps the name (at most 255 characters) and records the object as the
     // process's current application.
@@ -18,10 +19,6 @@ public:
 
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    // Storage from the process heap; a request or release that fails is fatal.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* storage, std::size_t size);
 
     virtual void initMainWindow();
     // Calls initMainWindow; without a main window reports startFailed(1) and

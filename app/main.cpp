@@ -2,8 +2,8 @@
 // code says how it ended.
 #include "app/main_sequence.h"
 #include "app/start_up.h"
-#include "platform/resource_table.h"
-#include "platform/system_display_opener.h"
+#include "platform/doscalls.h"
+#include "platform/display.h"
 #include "resources/program_resources.h"
 #include "settings/usage_settings.h"
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
     }
 
     platform::setProgramResources(resources::programResources());
-    platform::useSystemDisplays();
+    platform::useSystemDisplays(&platform::openTerminalDisplay);
     startUp(argc, argv);
     runMainSequence();
 }

@@ -1,10 +1,10 @@
 #include "app/start_up.h"
 
-#include "app/fatal_error.h"
-#include "app/process_heap.h"
+#include "dialog/heap/fatal_error.h"
+#include "dialog/heap/process_heap.h"
 #include "dialog/dialog_framework.h"
 #include "platform/pmwin.h"
-#include "platform/process.h"
+#include "platform/doscalls.h"
 
 #include <cstring>
 

@@ -4,12 +4,13 @@
 #pragma once
 
 #include "dialog/dialog_message.h"
+#include "dialog/heap/heap_object.h"
 #include "platform/os2def.h"
 
 #include <cstddef>
 #include <span>
 
-class ModalDialog {
+class ModalDialog : public HeapObject {
 public:
     // Loads the template; returns with the dialog loaded and set up, or with
     // no window when the load failed (reported by nothing but the window).
@@ -19,10 +20,6 @@ public:
 
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
-
-    // Storage from the process heap; a request or release that fails is fatal.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* storage, std::size_t size);
 
     // Routes one message of the dialog window through the class's table.
     virtual MRESULT dispatchMessage(HWND window, ULONG message, MPARAM param1, MPARAM param2);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -55,14 +56,12 @@ struct WindowState {
     std::optional<FontRequest> font;  // PP_FONTNAMESIZE; none: the system font
 };
 
-enum class KeyCode : std::uint8_t {
-    tab, backTab, left, right, up, down, enter, space, escape,
-    character,  // a printable character in DisplayEvent::character
-};
-
+// Input as the window layer receives it. A key press carries WM_CHAR's own
+// fields (KC_* flags, the VK_* virtual key, the character), so that each
+// display maps its keys with one table and nothing translates them again.
 struct DisplayEvent {
     enum class Kind : std::uint8_t {
-        key,             // key, character, alt
+        key,             // keyFlags, virtualKey, character
         pointerPress,    // window: the window under the pointer (NULLHANDLE: none of ours)
         pointerRelease,  // window: the window under the pointer at release
         close,           // window: the user asked to close this top-level window
@@ -70,9 +69,37 @@ struct DisplayEvent {
     };
     Kind kind = Kind::key;
     HWND window = NULLHANDLE;
-    KeyCode key = KeyCode::escape;
-    char32_t character = 0;
-    bool alt = false;
+    USHORT keyFlags = 0;     // KC_VIRTUALKEY, KC_CHAR, KC_SHIFT, KC_CTRL, KC_ALT
+    USHORT virtualKey = 0;   // VK_* when KC_VIRTUALKEY is set
+    char32_t character = 0;  // the character typed when KC_CHAR is set
+
+    // A key: KC_VIRTUALKEY when virtualKey is not 0, KC_CHAR when character
+    // is not 0, and the shift-state flags (KC_SHIFT, KC_CTRL, KC_ALT) given.
+    static constexpr DisplayEvent keyPress(USHORT virtualKey, char32_t character, USHORT shiftFlags = 0)
+    {
+        DisplayEvent event;
+        event.keyFlags = static_cast<USHORT>(shiftFlags | (virtualKey ? KC_VIRTUALKEY : 0) | (character ? KC_CHAR : 0));
+        event.virtualKey = virtualKey;
+        event.character = character;
+        return event;
+    }
+    static constexpr DisplayEvent ofWindow(Kind kind, HWND window)
+    {
+        DisplayEvent event;
+        event.kind = kind;
+        event.window = window;
+        return event;
+    }
+    static constexpr DisplayEvent lost() { return ofWindow(Kind::lost, NULLHANDLE); }
+};
+
+// What a display is handed when it is opened, so that it never has to call
+// up into the window layer or the control-program calls.
+struct DisplayOpenData {
+    // The program's icon as stored: a bitmap array of colour icons (the
+    // RT_POINTER resource 1). Empty when the program has none. The bytes are
+    // the program's own and outlive the display.
+    std::span<const std::uint8_t> icon;
 };
 
 class Display {
@@ -107,10 +134,22 @@ public:
 };
 
 // How WinInitialize obtains a display. Returns null when none can be opened
-// (after saying why on stderr). The program installs the system's chooser
-// (X11, then the terminal); tests install a scripted display.
-using DisplayOpener = std::unique_ptr<Display> (*)();
+// (after saying why on stderr). The program installs the system's chooser;
+// tests install a scripted display.
+using DisplayOpener = std::unique_ptr<Display> (*)(const DisplayOpenData& data);
 void setDisplayOpener(DisplayOpener opener);
+
+// The terminal display, built into the program: the popup drawn with
+// ncursesw on the controlling terminal. Null when the process has no
+// controlling terminal or its TERM cannot address the screen; says nothing
+// on stderr (the chooser does).
+std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& data);
+
+// Installs the system's chooser: each display module beside the program
+// whose server the environment names (X11 for DISPLAY), else builtIn (the
+// terminal display), else none with one line on stderr. The program passes
+// the built-in display it links.
+void useSystemDisplays(DisplayOpener builtIn);
 
 // The display in use between WinInitialize and WinTerminate, or null.
 Display* currentDisplay();

@@ -4,6 +4,11 @@
 
 #include "platform/os2def.h"
 
+// The process as Linux starts it: the command-line block built from argv,
+// and the resource table the program installs.
+#include "platform/doscalls/command_line.h"
+#include "platform/doscalls/resource_table.h"
+
 // Memory: DosAllocMem reserves address space (committed only when touched);
 // DosSub* is a first-fit sub-allocator with 8-byte granularity inside it.
 APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag);

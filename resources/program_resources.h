@@ -2,7 +2,7 @@
 // type and id. The start of the program installs it for DosGetResource.
 #pragma once
 
-#include "platform/resource_table.h"
+#include "platform/doscalls.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "settings/argument_words.h"
 
-#include "platform/process.h"
+#include "platform/doscalls.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,11 +1,10 @@
 #include "tests/dialog/popup_fixture.h"
 
 #include "app/exit_status.h"
-#include "app/process_heap.h"
+#include "dialog/heap/process_heap.h"
 #include "dialog/dialog_framework.h"
 #include "platform/pmwin.h"
-#include "platform/process.h"
-#include "platform/resource_table.h"
+#include "platform/doscalls.h"
 #include "resources/popup_ids.h"
 #include "resources/program_resources.h"
 

@@ -4,7 +4,7 @@
 
 #include "dialog/dialog_framework.h"
 #include "platform/pmwin.h"
-#include "platform/resource_table.h"
+#include "platform/doscalls.h"
 #include "resources/popup_ids.h"
 #include "resources/program_icon.h"
 
@@ -14,7 +14,6 @@
 namespace popuptest {
 namespace {
 
-using platform::KeyCode;
 
 std::size_t indexOf(const std::vector<calllog::Call>& calls, std::string_view name)
 {
@@ -48,7 +47,7 @@ TEST_F(PopupLifecycle, LoadBindsTheObjectAndSubclassesTheWindow)
     EXPECT_EQ(order, (std::vector<std::string>{"WinLoadDlg", "WinSetWindowPtr", "WinSubclassWindow"}));
 
     // After the subclassing the object still gets the window's messages.
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     EXPECT_EQ(dialog->execute(), DID_CANCEL);
     HWND after = 1;
     dialog->queryDialogWindow(after);
@@ -154,7 +153,7 @@ TEST_F(PopupLifecycle, StaleHandlesAndMessagesToADestroyedWindowAreHarmless)
     PopupDialog* dialog = loadPopup();
     HWND window = NULLHANDLE;
     dialog->queryDialogWindow(window);
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     dialog->execute();
     for (ULONG message : {WM_TIMER, WM_COMMAND, WM_INITDLG, WM_CONTROL, WM_CLOSE})
         EXPECT_EQ(WinSendMsg(window, message, MPFROMLONG(1), MPVOID), nullptr);
@@ -255,7 +254,7 @@ TEST_F(PopupLifecycle, DialogStorageComesZeroedFromTheProcessHeap)
 {
     // Storage reused from a released object reads as zero again.
     PopupDialog* first = loadPopup();
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     first->execute();
     delete first;
     platform::setProgramResources({});

@@ -10,7 +10,6 @@
 namespace popuptest {
 namespace {
 
-using platform::KeyCode;
 using testsupport::ScriptedDisplay;
 
 constexpr std::string_view threeButtons = "\"Message\" /B1:\"~Alpha\" /B2:\"~Bravo\" /B3:\"~Charlie\"";
@@ -23,7 +22,7 @@ struct PressRow {
 
 void tabTo(ScriptedDisplay& d, ULONG button)
 {
-    for (ULONG n = 1; n < button; ++n) d.pressKey(KeyCode::tab);
+    for (ULONG n = 1; n < button; ++n) d.pressKey(VK_TAB);
 }
 
 const char mnemonics[] = {'a', 'b', 'c'};
@@ -32,15 +31,15 @@ const PressRow pressRows[] = {
     {"mouse1", 1, [](ScriptedDisplay& d, ULONG n) { d.clickId(pushButtonId(n)); }},
     {"mouse2", 2, [](ScriptedDisplay& d, ULONG n) { d.clickId(pushButtonId(n)); }},
     {"mouse3", 3, [](ScriptedDisplay& d, ULONG n) { d.clickId(pushButtonId(n)); }},
-    {"enter1", 1, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::enter); }},
-    {"enter2", 2, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::enter); }},
-    {"enter3", 3, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::enter); }},
-    {"space1", 1, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::space); }},
-    {"space2", 2, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::space); }},
-    {"space3", 3, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(KeyCode::space); }},
+    {"enter1", 1, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_NEWLINE); }},
+    {"enter2", 2, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_NEWLINE); }},
+    {"enter3", 3, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_NEWLINE); }},
+    {"space1", 1, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_SPACE); }},
+    {"space2", 2, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_SPACE); }},
+    {"space3", 3, [](ScriptedDisplay& d, ULONG n) { tabTo(d, n); d.pressKey(VK_SPACE); }},
     {"mnemonic1", 1, [](ScriptedDisplay& d, ULONG n) { d.typeCharacter(char32_t(mnemonics[n - 1])); }},
     {"mnemonic2", 2, [](ScriptedDisplay& d, ULONG n) { d.typeCharacter(char32_t(mnemonics[n - 1])); }},
-    {"altMnemonic3", 3, [](ScriptedDisplay& d, ULONG n) { d.typeCharacter(char32_t(mnemonics[n - 1]), true); }},
+    {"altMnemonic3", 3, [](ScriptedDisplay& d, ULONG n) { d.typeCharacter(char32_t(mnemonics[n - 1]), KC_ALT); }},
     {"upperMnemonic3", 3, [](ScriptedDisplay& d, ULONG) { d.typeCharacter(U'C'); }},
 };
 
@@ -71,7 +70,7 @@ TEST_F(PopupRun, ButtonResultIsItsIdWhateverItsText)
 TEST_F(PopupRun, EscAndClosingTheWindowCancel)
 {
     commandLine(threeButtons);
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     EXPECT_EQ(runPopup(), DID_CANCEL);
 
     calllog::clear();
@@ -84,7 +83,7 @@ TEST_F(PopupRun, HiddenButtonCannotBePressed)
     commandLine("\"Message\" /B2:\"~Bravo\"");
     display.clickId(ID_BUTTON1);       // hidden: nothing happens
     display.typeCharacter(U'a');       // no visible button has it
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     EXPECT_EQ(runPopup(), DID_CANCEL);
 }
 
@@ -137,7 +136,7 @@ TEST_F(PopupRun, NoTemplateTextIsShownWhenTheModalRunBegins)
         for (const auto& [handle, state] : d.windows)
             if (d.isShown(handle)) shownTexts.push_back(state.text);
     });
-    display.pressKey(KeyCode::escape);
+    display.pressKey(VK_ESC);
     runPopup();
     ASSERT_EQ(shownTexts.size(), 4u);  // frame, two buttons, message
     for (const std::string& text : shownTexts)
@@ -149,7 +148,7 @@ TEST_F(PopupRun, UsagePopupEndsWithItsSecondButtonAndHasRungTheBell)
     commandLine("");
     std::size_t tonesBeforeRun = 0;
     display.onFirstWait([&tonesBeforeRun](ScriptedDisplay& d) { tonesBeforeRun = d.tones.size(); });
-    display.pressKey(KeyCode::enter);
+    display.pressKey(VK_NEWLINE);
     EXPECT_EQ(runPopup(), ID_BUTTON2);
     EXPECT_EQ(tonesBeforeRun, 2u);
 }

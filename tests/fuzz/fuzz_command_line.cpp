@@ -3,7 +3,7 @@
 // start-up's cut and the parser must yield settings that keep their
 // invariants; a broken one aborts.
 #include "app/start_up.h"
-#include "platform/process.h"
+#include "platform/doscalls.h"
 #include "settings/argument_words.h"
 #include "settings/command_line_parser.h"
 #include "tests/settings/settings_invariants.h"

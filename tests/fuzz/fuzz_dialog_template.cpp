@@ -8,9 +8,9 @@
 // make no more windows than the template has items, and destroying the
 // dialog must take every one of its windows with it.
 #include "platform/display.h"
-#include "platform/dialog_template.h"
+#include "platform/pmwin/dialog_template.h"
 #include "platform/pmwin.h"
-#include "platform/resource_table.h"
+#include "platform/doscalls.h"
 #include "resources/popup_dialog_template.h"
 
 #include <cstddef>
@@ -59,9 +59,7 @@ public:
     {
         // After the script the display goes away, which ends any modal run.
         if (counts.nextEvent < counts.script.size()) return counts.script[counts.nextEvent++];
-        platform::DisplayEvent lost;
-        lost.kind = platform::DisplayEvent::Kind::lost;
-        return lost;
+        return platform::DisplayEvent::lost();
     }
     std::uint64_t nowMs() const override { return clock; }
     void sleepMs(ULONG milliseconds) override { clock += milliseconds; }
@@ -87,21 +85,17 @@ MRESULT dialogProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 // Keys a user could press in any dialog: focus moves, presses, cancel, mnemonics.
 platform::DisplayEvent keyEvent(std::uint8_t choice)
 {
-    static constexpr platform::KeyCode keys[] = {
-        platform::KeyCode::tab,   platform::KeyCode::backTab, platform::KeyCode::left,
-        platform::KeyCode::right, platform::KeyCode::up,      platform::KeyCode::down,
-        platform::KeyCode::enter, platform::KeyCode::space,   platform::KeyCode::escape,
+    using platform::DisplayEvent;
+    static constexpr DisplayEvent keys[] = {
+        DisplayEvent::keyPress(VK_TAB, 0),      DisplayEvent::keyPress(VK_BACKTAB, 0, KC_SHIFT),
+        DisplayEvent::keyPress(VK_LEFT, 0),     DisplayEvent::keyPress(VK_RIGHT, 0),
+        DisplayEvent::keyPress(VK_UP, 0),       DisplayEvent::keyPress(VK_DOWN, 0),
+        DisplayEvent::keyPress(VK_NEWLINE, 0),  DisplayEvent::keyPress(VK_SPACE, U' '),
+        DisplayEvent::keyPress(VK_ESC, 0),
     };
-    platform::DisplayEvent event;
-    event.kind = platform::DisplayEvent::Kind::key;
-    if (choice % 10 < 9) {
-        event.key = keys[choice % 10];
-    } else {
-        event.key = platform::KeyCode::character;
-        event.character = U'a' + choice / 10 % 26;
-        event.alt = choice >= 128;
-    }
-    return event;
+    if (choice % 10 < 9)
+        return keys[choice % 10];
+    return DisplayEvent::keyPress(0, U'a' + choice / 10 % 26, choice >= 128 ? KC_ALT : 0);
 }
 
 std::size_t itemsIn(const platform::DialogItem& item)

@@ -3,7 +3,7 @@
 // mnemonic mark of a button, and word wrapping against a width. Each step is
 // checked against properties that hold for any input, so a fault shows as an
 // abort, not only as a crash or a sanitizer report.
-#include "platform/text_shaping.h"
+#include "platform/display/text_shaping.h"
 
 #include <cstddef>
 #include <cstdint>

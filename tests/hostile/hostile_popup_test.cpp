@@ -4,13 +4,12 @@
 // more than a size and a face. The popup must end as asked and the display
 // must see the bytes unchanged and only sane font requests.
 #include "app/exit_status.h"
-#include "app/process_heap.h"
+#include "dialog/heap/process_heap.h"
 #include "app/start_up.h"
 #include "dialog/dialog_framework.h"
 #include "dialog/popup_dialog.h"
 #include "platform/pmwin.h"
-#include "platform/process.h"
-#include "platform/resource_table.h"
+#include "platform/doscalls.h"
 #include "resources/popup_ids.h"
 #include "resources/program_resources.h"
 #include "tests/support/scripted_display.h"
@@ -109,7 +108,7 @@ TEST_F(HostilePopup, EveryByteValueReachesTheDisplayUnchangedInEveryText)
         SCOPED_TRACE("round " + std::to_string(round));
 
         display.updates.clear();
-        display.pressKey(platform::KeyCode::escape);
+        display.pressKey(VK_ESC);
         const ULONG result = runPopup({field[0], field[1], "/B1:" + field[2], "/B2:" + field[3],
                                        "/B3:" + field[4], "/T:600"});
         EXPECT_EQ(result, ULONG(DID_CANCEL));
@@ -168,7 +167,7 @@ const FontCase fontCases[] = {
 TEST_P(HostileFont, OnlyASaneSizeAndTheFaceAsOneFieldReachTheDisplay)
 {
     const FontCase& font = GetParam();
-    display.pressKey(platform::KeyCode::escape);
+    display.pressKey(VK_ESC);
     EXPECT_EQ(runPopup({"Message", font.argument}), ULONG(DID_CANCEL));
 
     // Whatever the text, no display is ever asked for an absurd size.

@@ -1,7 +1,7 @@
 // argv as a POSIX shell hands it over, rebuilt into the argument text and read
 // by the parser as the same line typed on the original platform would be.
 #include "app/start_up.h"
-#include "platform/process.h"
+#include "platform/doscalls.h"
 #include "settings/command_line_parser.h"
 #include "tests/settings/expected_settings.h"
 #include "tests/settings/settings_invariants.h"

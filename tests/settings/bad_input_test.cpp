@@ -1,7 +1,7 @@
 // Input no one should send still yields settings, and the work stays linear:
 // these cases must simply finish.
 #include "app/start_up.h"
-#include "platform/process.h"
+#include "platform/doscalls.h"
 #include "settings/command_line_parser.h"
 #include "tests/settings/expected_settings.h"
 #include "tests/settings/settings_invariants.h"

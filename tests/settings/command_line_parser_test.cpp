@@ -2,7 +2,7 @@
 #include "settings/command_line_parser.h"
 
 #include "app/start_up.h"
-#include "platform/process.h"
+#include "platform/doscalls.h"
 #include "tests/settings/expected_settings.h"
 #include "tests/settings/settings_invariants.h"
 

@@ -1,7 +1,7 @@
 // The scripted display and the thin Display that the window layer opens.
 #include "tests/support/scripted_display.h"
 
-#include "platform/window_table.h"
+#include "platform/pmwin/window_layer.h"
 
 #include <algorithm>
 #include <memory>
@@ -41,24 +41,17 @@ private:
     ScriptedDisplay& script;
 };
 
-std::unique_ptr<platform::Display> openPending()
+std::unique_ptr<platform::Display> openPending(const platform::DisplayOpenData& data)
 {
     if (!pending)
         return nullptr;
+    pending->openedWith = data;
     return std::make_unique<InstalledDisplay>(*pending);
 }
 
-std::unique_ptr<platform::Display> openNothing()
+std::unique_ptr<platform::Display> openNothing(const platform::DisplayOpenData&)
 {
     return nullptr;
-}
-
-DisplayEvent pointerEvent(DisplayEvent::Kind kind, HWND window)
-{
-    DisplayEvent event;
-    event.kind = kind;
-    event.window = window;
-    return event;
 }
 
 }  // namespace
@@ -111,25 +104,14 @@ void ScriptedDisplay::nextAt(std::uint64_t at)
     nextDue = at;
 }
 
-void ScriptedDisplay::pressKey(platform::KeyCode key, bool alt)
+void ScriptedDisplay::pressKey(USHORT virtualKey, USHORT shiftFlags)
 {
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::key;
-    event.key = key;
-    event.alt = alt;
-    if (key == platform::KeyCode::space)
-        event.character = U' ';
-    queue(event);
+    queue(DisplayEvent::keyPress(virtualKey, virtualKey == VK_SPACE ? U' ' : 0, shiftFlags));
 }
 
-void ScriptedDisplay::typeCharacter(char32_t character, bool alt)
+void ScriptedDisplay::typeCharacter(char32_t character, USHORT shiftFlags)
 {
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::key;
-    event.key = platform::KeyCode::character;
-    event.character = character;
-    event.alt = alt;
-    queue(event);
+    queue(DisplayEvent::keyPress(0, character, shiftFlags));
 }
 
 void ScriptedDisplay::click(HWND target)
@@ -146,32 +128,32 @@ void ScriptedDisplay::clickId(ULONG id)
 
 void ScriptedDisplay::pointerPress(HWND target)
 {
-    queue(pointerEvent(DisplayEvent::Kind::pointerPress, target));
+    queue(DisplayEvent::ofWindow(DisplayEvent::Kind::pointerPress, target));
 }
 
 void ScriptedDisplay::pointerPressId(ULONG id)
 {
-    push({pointerEvent(DisplayEvent::Kind::pointerPress, NULLHANDLE), id, false, std::nullopt});
+    push({DisplayEvent::ofWindow(DisplayEvent::Kind::pointerPress, NULLHANDLE), id, false, std::nullopt});
 }
 
 void ScriptedDisplay::pointerRelease(HWND target)
 {
-    queue(pointerEvent(DisplayEvent::Kind::pointerRelease, target));
+    queue(DisplayEvent::ofWindow(DisplayEvent::Kind::pointerRelease, target));
 }
 
 void ScriptedDisplay::pointerReleaseId(ULONG id)
 {
-    push({pointerEvent(DisplayEvent::Kind::pointerRelease, NULLHANDLE), id, false, std::nullopt});
+    push({DisplayEvent::ofWindow(DisplayEvent::Kind::pointerRelease, NULLHANDLE), id, false, std::nullopt});
 }
 
 void ScriptedDisplay::closeWindow()
 {
-    push({pointerEvent(DisplayEvent::Kind::close, NULLHANDLE), std::nullopt, true, std::nullopt});
+    push({DisplayEvent::ofWindow(DisplayEvent::Kind::close, NULLHANDLE), std::nullopt, true, std::nullopt});
 }
 
 void ScriptedDisplay::loseDisplay()
 {
-    queue(pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE));
+    queue(DisplayEvent::lost());
 }
 
 void ScriptedDisplay::onFirstWait(WaitHook hook)
@@ -310,7 +292,7 @@ std::optional<DisplayEvent> ScriptedDisplay::waitEvent(std::optional<std::uint64
 
     if (waits.size() > waitLimit) {
         ranDry = true;
-        return pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE);
+        return DisplayEvent::lost();
     }
     if (!script.empty()) {
         Step& step = script.front();
@@ -331,7 +313,7 @@ std::optional<DisplayEvent> ScriptedDisplay::waitEvent(std::optional<std::uint64
         return std::nullopt;
     }
     ranDry = true;
-    return pointerEvent(DisplayEvent::Kind::lost, NULLHANDLE);
+    return DisplayEvent::lost();
 }
 
 void ScriptedDisplay::sleepMs(ULONG milliseconds)

@@ -65,8 +65,10 @@ public:
     bool refuseSystemModal = false;
 
     // --- scripted input, delivered one per wait in the order given --------------
-    void pressKey(platform::KeyCode key, bool alt = false);
-    void typeCharacter(char32_t character, bool alt = false);
+    // A virtual key (VK_*; VK_SPACE also types a blank) or a character, with
+    // the shift-state flags given (KC_SHIFT, KC_CTRL, KC_ALT).
+    void pressKey(USHORT virtualKey, USHORT shiftFlags = 0);
+    void typeCharacter(char32_t character, USHORT shiftFlags = 0);
     // Press and release on a window: by handle, or on the live window with an
     // id, looked up when the event is delivered (so it can be queued before
     // the window exists).
@@ -101,7 +103,9 @@ public:
     std::vector<Sleep> sleeps;
     std::vector<platform::FontRequest> fontRequests;
     std::vector<Wait> waits;
-    bool ranDry = false;  // a wait found no script and no deadline
+    bool ranDry = false;
+    // What the window layer handed over when it opened this display.
+    platform::DisplayOpenData openedWith;  // a wait found no script and no deadline
 
     // --- queries -------------------------------------------------------------
     const platform::WindowState* window(HWND handle) const;

@@ -5,9 +5,8 @@
 
 #include "platform/display.h"
 #include "platform/doscalls.h"
-#include "platform/resource_table.h"
-#include "platform/x11/x11_display.h"
-#include "resources/program_resources.h"
+#include "platform/x11/display.h"
+#include "resources/program_icon.h"
 #include "tests/e2e/x11/x11_property_reader.h"
 
 #include <cstdlib>
@@ -17,7 +16,6 @@
 namespace {
 
 using platform::DisplayEvent;
-using platform::KeyCode;
 using platform::WindowKind;
 using platform::WindowState;
 
@@ -30,8 +28,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xsession.py";
-        platform::setProgramResources(resources::programResources());
-        display = platform::openX11Display();
+        display = platform::openX11Display(platform::DisplayOpenData{resources::programIcon});
         ASSERT_NE(display, nullptr);
     }
 
@@ -234,27 +231,30 @@ TEST_F(X11DisplayTest, PointerAndKeysBecomeDisplayEvents)
 
     struct Typed {
         const char* keys;
-        KeyCode key;
+        USHORT flags;  // as WM_CHAR carries them
+        USHORT virtualKey;
         char32_t character;
-        bool alt;
     };
     const Typed typed[] = {
-        {"Tab", KeyCode::tab, 0, false},         {"shift+Tab", KeyCode::backTab, 0, false},
-        {"Right", KeyCode::right, 0, false},     {"KP_Enter", KeyCode::enter, 0, false},
-        {"Return", KeyCode::enter, 0, false},    {"space", KeyCode::space, U' ', false},
-        {"Escape", KeyCode::escape, 0, false},   {"y", KeyCode::character, U'y', false},
-        {"alt+o", KeyCode::character, U'o', true}, {"shift+y", KeyCode::character, U'Y', false},
+        {"Tab", KC_VIRTUALKEY, VK_TAB, 0},
+        {"shift+Tab", KC_VIRTUALKEY | KC_SHIFT, VK_BACKTAB, 0},
+        {"Right", KC_VIRTUALKEY, VK_RIGHT, 0},
+        {"KP_Enter", KC_VIRTUALKEY, VK_ENTER, 0},
+        {"Return", KC_VIRTUALKEY, VK_NEWLINE, 0},
+        {"space", KC_VIRTUALKEY | KC_CHAR, VK_SPACE, U' '},
+        {"Escape", KC_VIRTUALKEY, VK_ESC, 0},
+        {"y", KC_CHAR, 0, U'y'},
+        {"alt+o", KC_CHAR | KC_ALT, 0, U'o'},
+        {"shift+y", KC_CHAR | KC_SHIFT, 0, U'Y'},
     };
     for (const Typed& t : typed) {
         xdotool(std::string("key ") + t.keys);
         DisplayEvent key = nextEvent();
         EXPECT_EQ(key.kind, DisplayEvent::Kind::key) << t.keys;
-        EXPECT_EQ(key.key, t.key) << t.keys;
-        EXPECT_EQ(key.alt, t.alt) << t.keys;
+        EXPECT_EQ(key.keyFlags, t.flags) << t.keys;
+        EXPECT_EQ(key.virtualKey, t.virtualKey) << t.keys;
+        EXPECT_EQ(key.character, t.character) << t.keys;
         EXPECT_EQ(key.window, frameHandle) << t.keys;
-        if (t.key == KeyCode::character) {
-            EXPECT_EQ(key.character, t.character) << t.keys;
-        }
     }
 }
 

@@ -1,5 +1,5 @@
 // Face names as fontconfig families, and point sizes held in range.
-#include "platform/x11/x11_font_face.h"
+#include "platform/x11/font_face.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The icon resource as _NET_WM_ICON images: a small hand-made bitmap array
 // shows the row order, colour order and mask; the program's own icon shows
 // both of its sizes; damaged bytes give no icon instead of a crash.
-#include "platform/x11/x11_icon.h"
+#include "platform/x11/icon.h"
 #include "resources/program_icon.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,142 @@
+// The modal loop: shows a dialog and serves it until WinDismissDlg ends it.
+// It drains posted messages, sends due timers, and otherwise waits on the
+// display until the nearest timer deadline: an idle dialog never wakes up.
+#include "platform/pmwin.h"
+#include "platform/pmwin/window_layer.h"
+
+#include <map>
+
+namespace platform {
+namespace {
+
+// The window under the pointer when the button went down, until it comes up.
+HWND pointerCapture = NULLHANDLE;
+
+// Dismiss values kept apart from the window, for a dialog that its own
+// handler dismisses and then destroys before the loop looks again.
+std::map<HWND, ULONG> dismissResults;
+
+bool belongsTo(HWND hwnd, HWND dialog)
+{
+    Window* window = findWindow(hwnd);
+    Window* frame = window ? frameOf(*window) : nullptr;
+    return frame && frame->handle == dialog;
+}
+
+void deliverKey(HWND dialog, const DisplayEvent& event)
+{
+    // Characters beyond WM_CHAR's 16-bit field cannot be a mnemonic here.
+    USHORT flags = event.keyFlags;
+    USHORT character = 0;
+    if ((flags & KC_CHAR) && event.character < 0x10000)
+        character = static_cast<USHORT>(event.character);
+    else
+        flags &= static_cast<USHORT>(~KC_CHAR);
+    const MPARAM param1 = MPFROM2SHORT(flags, 0);
+    const MPARAM param2 = MPFROM2SHORT(character, event.virtualKey);
+    HWND focus = focusWindow();
+    HWND target = belongsTo(focus, dialog) ? focus : dialog;
+    WinSendMsg(target, WM_CHAR, param1, param2);
+}
+
+// Input for windows of other dialogs is ignored while this one is modal.
+void deliverEvent(HWND dialog, const DisplayEvent& event)
+{
+    switch (event.kind) {
+    case DisplayEvent::Kind::key:
+        deliverKey(dialog, event);
+        break;
+    case DisplayEvent::Kind::pointerPress:
+        pointerCapture = belongsTo(event.window, dialog) ? event.window : NULLHANDLE;
+        if (pointerCapture)
+            WinSendMsg(pointerCapture, WM_BUTTON1DOWN, MPVOID, MPVOID);
+        break;
+    case DisplayEvent::Kind::pointerRelease: {
+        HWND captured = pointerCapture;
+        pointerCapture = NULLHANDLE;
+        if (captured)
+            WinSendMsg(captured, WM_BUTTON1UP, MPFROMLONG(event.window), MPVOID);
+        break;
+    }
+    case DisplayEvent::Kind::close:
+        if (belongsTo(event.window, dialog))
+            WinSendMsg(dialog, WM_CLOSE, MPVOID, MPVOID);
+        break;
+    case DisplayEvent::Kind::lost:
+        // Nothing can be shown or answered any more: the dialog is cancelled.
+        WinDismissDlg(dialog, DID_CANCEL);
+        break;
+    }
+}
+
+bool runEnded(HWND dialog)
+{
+    Window* window = findWindow(dialog);
+    return !window || window->dismissed;
+}
+
+}  // namespace
+
+void clearModalState()
+{
+    pointerCapture = NULLHANDLE;
+    dismissResults.clear();
+    forgetSysModalWindow();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+ULONG WinProcessDlg(HWND hwndDlg)
+{
+    Window* window = findWindow(hwndDlg);
+    if (!window || window->kind != WindowKind::frame || window->inModalRun)
+        return DID_ERROR;
+    window->inModalRun = true;
+    if (!window->dismissed && !isVisible(*window)) {
+        WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
+    }
+
+    while (!runEnded(hwndDlg)) {
+        if (auto posted = takePostedMessage()) {
+            WinSendMsg(posted->hwnd, posted->msg, posted->mp1, posted->mp2);
+            continue;
+        }
+        if (deliverDueTimers() > 0)
+            continue;
+        Display* display = currentDisplay();
+        if (!display) {
+            WinDismissDlg(hwndDlg, DID_CANCEL);
+            break;
+        }
+        std::optional<DisplayEvent> event = display->waitEvent(nearestTimerDeadline());
+        if (event && !runEnded(hwndDlg))
+            deliverEvent(hwndDlg, *event);
+    }
+
+    window = findWindow(hwndDlg);
+    auto kept = dismissResults.find(hwndDlg);
+    const ULONG result = kept != dismissResults.end() ? kept->second : DID_ERROR;
+    if (kept != dismissResults.end())
+        dismissResults.erase(kept);
+    if (!window)
+        return result;  // DID_ERROR when destroyed under the loop without being dismissed
+    window->inModalRun = false;
+    window->dismissed = false;
+    return window->dismissResult;
+}
+
+BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
+{
+    Window* window = findWindow(hwndDlg);
+    if (!window || window->kind != WindowKind::frame)
+        return FALSE;
+    window->dismissed = true;
+    window->dismissResult = usResult;
+    if (window->inModalRun)
+        dismissResults[hwndDlg] = usResult;
+    // A dismissed dialog disappears at once, even before its window is destroyed.
+    WinShowWindow(hwndDlg, FALSE);
+    return TRUE;
+}

@@ -1,0 +1,31 @@
+// Texts as the terminal shows them: visible characters and their cell widths.
+#pragma once
+
+#include "platform/display/text_shaping.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform::tty {
+
+// How many cells the terminal gives a character: 2 for wide ones, 0 for
+// combining marks. Characters the locale cannot print count as one cell,
+// since showableCharacter replaces them.
+int characterCells(char32_t c);
+long textCells(std::u32string_view text);
+
+// A character the terminal can draw as it stands: anything unprintable in
+// the locale becomes U+FFFD, or "?" on a terminal without UTF-8.
+char32_t showableCharacter(char32_t c, bool utf8);
+
+// The leading part of text that fits into cells.
+std::u32string_view clipToCells(std::u32string_view text, long cells);
+
+// A window text made safe to draw: decoded, every control character as a
+// visible symbol (line feeds kept when asked), nothing unprintable left.
+std::u32string terminalText(std::string_view bytes, bool keepLineFeeds, bool utf8);
+
+// The message's lines: word-wrapped to width when wordBreak, else cut only at line feeds.
+std::vector<std::u32string> messageLines(std::string_view bytes, long width, bool wordBreak, bool utf8);
+
+}  // namespace platform::tty

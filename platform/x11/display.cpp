@@ -1,0 +1,374 @@
+// Opening and closing the X11 display, its windows and their fonts.
+#include "platform/x11/display.h"
+#include "platform/display/clock.h"
+#include "platform/display/text_shaping.h"
+#include "platform/x11/bell.h"
+#include "platform/x11/desktop.h"
+#include "platform/x11/icon.h"
+#include "platform/x11/window_properties.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace platform {
+
+std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return nullptr;
+    auto connection = x11::Connection::open(name);
+    if (!connection)
+        return nullptr;
+    auto display = std::make_unique<x11::X11Display>(std::move(connection), data);
+    if (!display->ready()) {
+        std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", name);
+        return nullptr;
+    }
+    return display;
+}
+
+}  // namespace platform
+
+namespace platform::x11 {
+namespace {
+
+bool sameFont(const FontRequest& a, const FontRequest& b)
+{
+    return a.points == b.points && a.face == b.face && a.bold == b.bold && a.italic == b.italic;
+}
+
+// The text a window shows, as tools read it back: a button without its "~".
+std::u32string shownText(const WindowState& state)
+{
+    std::u32string text = decodeText(state.text);
+    if (state.kind == WindowKind::pushButton)
+        return parseMnemonic(text).text;
+    return text;
+}
+
+unsigned int pixels(LONG size)
+{
+    return size > 0 ? static_cast<unsigned int>(size) : 1u;
+}
+
+}  // namespace
+
+X11Display::X11Display(std::unique_ptr<Connection> opened, const DisplayOpenData& data)
+    : connection(std::move(opened)), iconResource(data.icon)
+{
+    paletteAllocated = allocatePalette(connection->display(), connection->screen(), palette);
+    windowManager = connection->windowManagerRunning();
+}
+
+X11Display::~X11Display()
+{
+    if (connection->lost()) {
+        // Nothing can be said to a server that is gone; what it held died with it.
+        for (auto& entry : requestedFonts)
+            (void)entry.second.release();
+        (void)systemFontSet.release();
+        return;
+    }
+    modalGrab.release(*connection);
+    for (auto& [handle, record] : windows)
+        releaseBuffer(record);
+    for (auto& [handle, record] : windows)
+        if (record.state.parent == HWND_DESKTOP)
+            XDestroyWindow(connection->display(), record.xwindow);
+    windows.clear();
+    requestedFonts.clear();
+    systemFontSet.reset();
+    if (paletteAllocated)
+        freePalette(connection->display(), connection->screen(), palette);
+    XFlush(connection->display());
+}
+
+// --- fonts ------------------------------------------------------------------
+
+FontSet* X11Display::systemFont() const
+{
+    if (!systemFontTried && !connection->lost()) {
+        systemFontTried = true;
+        systemFontSet = FontSet::open(connection->display(), connection->screen(), FontRequest{10, "", false, false});
+        if (!systemFontSet)
+            std::fputs("merivox2: no font found to draw the popup with\n", stderr);
+    }
+    return systemFontSet.get();
+}
+
+FontSet* X11Display::fontFor(const std::optional<FontRequest>& request)
+{
+    if (!request)
+        return systemFont();
+    for (auto& [asked, font] : requestedFonts)
+        if (sameFont(asked, *request))
+            return font ? font.get() : systemFont();
+    if (connection->lost())
+        return nullptr;
+    // Each font is opened once and kept, a failure too.
+    auto font = FontSet::open(connection->display(), connection->screen(), *request);
+    FontSet* result = font.get();
+    requestedFonts.emplace_back(*request, std::move(font));
+    return result ? result : systemFont();
+}
+
+FontMetrics X11Display::systemFontMetrics() const
+{
+    FontSet* font = systemFont();
+    if (!font)
+        return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
+    static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const double average = static_cast<double>(font->measure(letters)) / static_cast<double>(letters.size());
+    return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
+}
+
+bool X11Display::acceptsFont(const FontRequest& font)
+{
+    if (connection->lost())
+        return false;
+    for (auto& [asked, set] : requestedFonts)
+        if (sameFont(asked, font))
+            return set != nullptr;
+    fontFor(font);
+    return requestedFonts.back().second != nullptr;
+}
+
+Rect X11Display::desktopRect() const
+{
+    return desktopRectangle(*connection);
+}
+
+// --- windows ----------------------------------------------------------------
+
+X11Display::WindowRecord* X11Display::find(HWND handle)
+{
+    auto found = windows.find(handle);
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+X11Display::WindowRecord* X11Display::frameOf(const WindowRecord& record)
+{
+    return record.state.parent == HWND_DESKTOP ? const_cast<WindowRecord*>(&record) : find(record.state.parent);
+}
+
+int X11Display::parentHeight(const WindowState& state)
+{
+    if (state.parent == HWND_DESKTOP)
+        return connection->rootHeight();
+    WindowRecord* parent = find(state.parent);
+    return parent ? parent->state.rect.cy : 0;
+}
+
+bool X11Display::createWindow(const WindowState& state)
+{
+    if (connection->lost() || state.handle == NULLHANDLE || find(state.handle))
+        return false;
+    if (!systemFont())
+        return false;
+    const bool topLevel = state.parent == HWND_DESKTOP;
+    WindowRecord* parent = topLevel ? nullptr : find(state.parent);
+    if (!topLevel && !parent)
+        return false;
+
+    ::Display* display = connection->display();
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = palette.face.pixel;
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
+    if (topLevel)
+        attributes.event_mask |= KeyPressMask | StructureNotifyMask | FocusChangeMask;
+    const int x = state.rect.x;
+    const int y = parentHeight(state) - (state.rect.y + state.rect.cy);
+    Window xwindow = XCreateWindow(display, topLevel ? connection->root() : parent->xwindow, x, y,
+                                   pixels(state.rect.cx), pixels(state.rect.cy), 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (!xwindow)
+        return false;
+
+    WindowRecord& record = windows[state.handle];
+    record.state = state;
+    record.xwindow = xwindow;
+    handles[xwindow] = state.handle;
+    if (topLevel) {
+        if (!iconDecoded) {
+            iconDecoded = true;
+            icon = decodeIconResource(iconResource);
+        }
+        setWindowClass(*connection, xwindow, "merivox2", "Merivox2");
+        setDialogProperties(*connection, xwindow, icon);
+        setFixedGeometry(*connection, xwindow, x, y, static_cast<int>(pixels(state.rect.cx)),
+                         static_cast<int>(pixels(state.rect.cy)));
+    } else {
+        setWindowClass(*connection, xwindow, state.kind == WindowKind::pushButton ? "button" : "static",
+                       state.kind == WindowKind::pushButton ? "Button" : "Static");
+    }
+    applyNames(record);
+    if (state.visible)
+        topLevel ? XMapRaised(display, xwindow) : XMapWindow(display, xwindow);
+    return true;
+}
+
+void X11Display::applyNames(WindowRecord& record)
+{
+    setWindowName(*connection, record.xwindow, shownText(record.state));
+}
+
+void X11Display::placeWindow(WindowRecord& record, const WindowState& previous)
+{
+    const Rect& now = record.state.rect;
+    const Rect& before = previous.rect;
+    if (now.x == before.x && now.y == before.y && now.cx == before.cx && now.cy == before.cy)
+        return;
+    const int x = now.x;
+    const int y = parentHeight(record.state) - (now.y + now.cy);
+    const bool topLevel = record.state.parent == HWND_DESKTOP;
+    if (topLevel)
+        setFixedGeometry(*connection, record.xwindow, x, y, static_cast<int>(pixels(now.cx)),
+                         static_cast<int>(pixels(now.cy)));
+    XMoveResizeWindow(connection->display(), record.xwindow, x, y, pixels(now.cx), pixels(now.cy));
+    if (topLevel && now.cy != before.cy) {
+        // Children keep their place from the frame's bottom edge.
+        for (auto& [handle, child] : windows)
+            if (child.state.parent == record.state.handle) {
+                WindowState unchanged = child.state;
+                unchanged.rect.cy = -1;
+                placeWindow(child, unchanged);
+            }
+    }
+}
+
+void X11Display::updateWindow(const WindowState& state)
+{
+    WindowRecord* record = find(state.handle);
+    if (!record || connection->lost())
+        return;
+    const WindowState previous = record->state;
+    record->state = state;
+    record->state.parent = previous.parent;  // a window does not change its parent here
+    placeWindow(*record, previous);
+    if (state.text != previous.text)
+        applyNames(*record);
+    record->dirty = true;
+    if (state.visible != previous.visible) {
+        ::Display* display = connection->display();
+        if (!state.visible)
+            XUnmapWindow(display, record->xwindow);
+        else if (previous.parent == HWND_DESKTOP)
+            XMapRaised(display, record->xwindow);
+        else
+            XMapWindow(display, record->xwindow);
+    }
+}
+
+void X11Display::releaseBuffer(WindowRecord& record)
+{
+    if (record.draw)
+        XftDrawDestroy(record.draw);
+    if (record.buffer)
+        XFreePixmap(connection->display(), record.buffer);
+    record.draw = nullptr;
+    record.buffer = 0;
+    record.bufferWidth = record.bufferHeight = 0;
+}
+
+void X11Display::destroyWindow(HWND window)
+{
+    WindowRecord* record = find(window);
+    if (!record || connection->lost())
+        return;
+    if (window == modalWindow) {
+        modalGrab.release(*connection);
+        modalWindow = NULLHANDLE;
+    }
+    if (window == activationPending)
+        activationPending = NULLHANDLE;
+    // X destroys the children with their parent; their records go with it.
+    std::vector<HWND> gone{window};
+    for (auto& [handle, child] : windows)
+        if (child.state.parent == window)
+            gone.push_back(handle);
+    XDestroyWindow(connection->display(), record->xwindow);
+    for (HWND handle : gone) {
+        WindowRecord& entry = windows[handle];
+        releaseBuffer(entry);
+        handles.erase(entry.xwindow);
+        windows.erase(handle);
+    }
+    XFlush(connection->display());
+}
+
+// --- focus, system-modal state ------------------------------------------------
+
+void X11Display::activateWindow(HWND window)
+{
+    WindowRecord* record = find(window);
+    if (!record || record->state.parent != HWND_DESKTOP || connection->lost())
+        return;
+    activationPending = window;
+    if (record->mapped)
+        giveFocus(*record);
+}
+
+void X11Display::giveFocus(WindowRecord& frame)
+{
+    activationPending = NULLHANDLE;
+    if (windowManager)
+        requestActivation(*connection, frame.xwindow);
+    else
+        XSetInputFocus(connection->display(), frame.xwindow, RevertToPointerRoot, CurrentTime);
+}
+
+bool X11Display::setSystemModalWindow(HWND window)
+{
+    if (connection->lost())
+        return false;
+    if (window == NULLHANDLE) {
+        if (WindowRecord* previous = find(modalWindow))
+            setKeepAbove(*connection, previous->xwindow, false, previous->mapped);
+        modalGrab.release(*connection);
+        modalWindow = NULLHANDLE;
+        return true;
+    }
+    WindowRecord* record = find(window);
+    if (!record || record->state.parent != HWND_DESKTOP)
+        return false;
+    if (modalWindow != window)
+        modalGrab.release(*connection);
+    modalWindow = window;
+    modalGrab.want(record->xwindow);
+    setKeepAbove(*connection, record->xwindow, true, record->mapped);
+    if (record->mapped)
+        modalGrab.attempt(*connection, nowMs());
+    return true;
+}
+
+void X11Display::whenMapped(WindowRecord& frame)
+{
+    frame.mapped = true;
+    if (activationPending == frame.state.handle)
+        giveFocus(frame);
+    if (modalWindow == frame.state.handle)
+        modalGrab.attempt(*connection, nowMs());
+}
+
+// --- clock and bell -------------------------------------------------------------
+
+std::uint64_t X11Display::nowMs() const
+{
+    return monotonicMs();
+}
+
+void X11Display::sleepMs(ULONG milliseconds)
+{
+    sleepOnSystemClock(milliseconds);
+}
+
+void X11Display::beep(ULONG frequencyHz, ULONG durationMs)
+{
+    ringBell(*connection, frequencyHz, durationMs);
+    sleepMs(durationMs);
+}
+
+}  // namespace platform::x11

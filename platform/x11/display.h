@@ -1,0 +1,105 @@
+// The X11 display: one X window per platform window, drawn from the state
+// the window layer sends (retained mode), input turned into DisplayEvents.
+// The program loads it as a module (module_entry.cpp); tests open it in-process.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/font_set.h"
+#include "platform/x11/modal_grab.h"
+#include "platform/x11/painter.h"
+
+#include <X11/Xft/Xft.h>
+
+#include <map>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Null when DISPLAY is unset or empty (silently) or when the server does not
+// answer or refuses us (after one line on stderr).
+std::unique_ptr<Display> openX11Display(const DisplayOpenData& data);
+
+}  // namespace platform
+
+namespace platform::x11 {
+
+class X11Display final : public Display {
+public:
+    X11Display(std::unique_ptr<Connection> connection, const DisplayOpenData& data);
+    ~X11Display() override;
+
+    FontMetrics systemFontMetrics() const override;
+    Rect desktopRect() const override;
+
+    bool createWindow(const WindowState& state) override;
+    void updateWindow(const WindowState& state) override;
+    void destroyWindow(HWND window) override;
+    void activateWindow(HWND window) override;
+    bool setSystemModalWindow(HWND window) override;
+    bool acceptsFont(const FontRequest& font) override;
+
+    std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
+
+    std::uint64_t nowMs() const override;
+    void sleepMs(ULONG milliseconds) override;
+    void beep(ULONG frequencyHz, ULONG durationMs) override;
+
+    bool ready() const { return paletteAllocated; }
+
+private:
+    struct WindowRecord {
+        WindowState state;
+        Window xwindow = 0;
+        Pixmap buffer = 0;  // the control's picture, also its background: exposures need no redraw
+        XftDraw* draw = nullptr;
+        int bufferWidth = 0;
+        int bufferHeight = 0;
+        bool dirty = true;
+        bool mapped = false;  // the frame: MapNotify seen
+    };
+
+    // Windows
+    WindowRecord* find(HWND handle);
+    WindowRecord* frameOf(const WindowRecord& record);
+    int parentHeight(const WindowState& state);
+    void placeWindow(WindowRecord& record, const WindowState& previous);
+    void applyNames(WindowRecord& record);
+    void releaseBuffer(WindowRecord& record);
+    void whenMapped(WindowRecord& frame);
+    void giveFocus(WindowRecord& frame);
+
+    // Fonts
+    FontSet* systemFont() const;
+    FontSet* fontFor(const std::optional<FontRequest>& request);
+
+    // Drawing
+    void repaintDirty();
+    void repaint(WindowRecord& record);
+
+    // Events
+    std::optional<DisplayEvent> translate(XEvent& event);
+    HWND windowAt(WindowRecord& eventWindow, int x, int y);
+
+    std::unique_ptr<Connection> connection;
+    Palette palette{};
+    bool paletteAllocated = false;
+    mutable std::unique_ptr<FontSet> systemFontSet;
+    mutable bool systemFontTried = false;
+    std::vector<std::pair<FontRequest, std::unique_ptr<FontSet>>> requestedFonts;
+    std::map<HWND, WindowRecord> windows;
+    std::unordered_map<Window, HWND> handles;
+    ModalGrab modalGrab;
+    HWND modalWindow = NULLHANDLE;
+    HWND activationPending = NULLHANDLE;
+    std::span<const std::uint8_t> iconResource;  // decoded when the first frame is made
+    std::vector<std::uint32_t> icon;
+    bool iconDecoded = false;
+    bool windowManager = false;
+};
+
+}  // namespace platform::x11

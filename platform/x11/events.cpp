@@ -1,0 +1,200 @@
+// Drawing what changed, waiting on the connection, and input as DisplayEvents.
+#include "platform/x11/display.h"
+#include "platform/x11/keys.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+
+namespace platform::x11 {
+
+// --- drawing ------------------------------------------------------------------
+
+void X11Display::repaint(WindowRecord& record)
+{
+    record.dirty = false;
+    if (record.state.parent == HWND_DESKTOP)
+        return;  // the frame is its background colour; the window manager draws the rest
+    FontSet* font = fontFor(record.state.font);
+    if (!font)
+        return;
+    ::Display* display = connection->display();
+    const int width = std::max<LONG>(record.state.rect.cx, 1);
+    const int height = std::max<LONG>(record.state.rect.cy, 1);
+    const bool fresh = !record.buffer || record.bufferWidth != width || record.bufferHeight != height;
+    if (fresh) {
+        releaseBuffer(record);
+        record.buffer = XCreatePixmap(display, record.xwindow, static_cast<unsigned>(width),
+                                      static_cast<unsigned>(height),
+                                      static_cast<unsigned>(DefaultDepth(display, connection->screen())));
+        record.draw = XftDrawCreate(display, record.buffer, DefaultVisual(display, connection->screen()),
+                                    DefaultColormap(display, connection->screen()));
+        record.bufferWidth = width;
+        record.bufferHeight = height;
+        if (!record.draw)
+            return;
+    }
+    if (record.state.kind == WindowKind::pushButton)
+        paintPushButton(record.draw, palette, *font, record.state, width, height);
+    else
+        paintStaticText(record.draw, palette, *font, record.state, width, height);
+    // The finished picture becomes the window's background in one step: no
+    // flicker, and the server repaints exposures without asking us.
+    if (fresh)
+        XSetWindowBackgroundPixmap(display, record.xwindow, record.buffer);
+    XClearWindow(display, record.xwindow);
+}
+
+void X11Display::repaintDirty()
+{
+    for (auto& [handle, record] : windows) {
+        if (!record.dirty || connection->lost())
+            continue;
+        // A hidden control is drawn when it is shown.
+        if (!record.state.visible && record.state.parent != HWND_DESKTOP)
+            continue;
+        repaint(record);
+    }
+}
+
+// --- events -------------------------------------------------------------------
+
+// Which of our windows lies under a point given relative to one of them.
+HWND X11Display::windowAt(WindowRecord& eventWindow, int x, int y)
+{
+    WindowRecord* frame = frameOf(eventWindow);
+    if (!frame)
+        return NULLHANDLE;
+    const int frameHeight = frame->state.rect.cy;
+    if (&eventWindow != frame) {
+        const Rect& rect = eventWindow.state.rect;
+        x += rect.x;
+        y += frameHeight - (rect.y + rect.cy);
+    }
+    if (x < 0 || y < 0 || x >= frame->state.rect.cx || y >= frameHeight)
+        return NULLHANDLE;
+    for (auto& [handle, child] : windows) {
+        if (child.state.parent != frame->state.handle || !child.state.visible)
+            continue;
+        const Rect& rect = child.state.rect;
+        const int top = frameHeight - (rect.y + rect.cy);
+        if (x >= rect.x && x < rect.x + rect.cx && y >= top && y < top + rect.cy)
+            return handle;
+    }
+    return frame->state.handle;
+}
+
+std::optional<DisplayEvent> X11Display::translate(XEvent& event)
+{
+    auto handle = handles.find(event.xany.window);
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        return std::nullopt;
+    }
+    if (handle == handles.end())
+        return std::nullopt;
+    WindowRecord* record = find(handle->second);
+    if (!record)
+        return std::nullopt;
+
+    switch (event.type) {
+    case MapNotify:
+        whenMapped(*record);
+        return std::nullopt;
+    case UnmapNotify:
+        record->mapped = false;
+        return std::nullopt;
+    case FocusIn:
+        // A grab refused while another client held one may succeed now.
+        if (modalWindow == record->state.handle && !modalGrab.held())
+            modalGrab.attempt(*connection, nowMs());
+        return std::nullopt;
+    case KeyPress: {
+        KeySym keysym = NoSymbol;
+        char ignored[8];
+        XLookupString(&event.xkey, ignored, sizeof ignored, &keysym, nullptr);
+        auto key = keyEvent(keysym, event.xkey.state);
+        if (!key)
+            return std::nullopt;
+        WindowRecord* frame = frameOf(*record);
+        key->window = frame ? frame->state.handle : record->state.handle;
+        return key;
+    }
+    case ButtonPress:
+    case ButtonRelease:
+        if (event.xbutton.button != Button1)
+            return std::nullopt;
+        return DisplayEvent::ofWindow(
+            event.type == ButtonPress ? DisplayEvent::Kind::pointerPress : DisplayEvent::Kind::pointerRelease,
+            windowAt(*record, event.xbutton.x, event.xbutton.y));
+    case ClientMessage:
+        if (event.xclient.message_type == connection->atoms().wmProtocols && event.xclient.format == 32
+            && static_cast<Atom>(event.xclient.data.l[0]) == connection->atoms().wmDeleteWindow) {
+            return DisplayEvent::ofWindow(DisplayEvent::Kind::close, record->state.handle);
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> deadlineMs)
+{
+    ::Display* display = connection->display();
+    for (;;) {
+        if (connection->lost())
+            return DisplayEvent::lost();
+        repaintDirty();
+        XFlush(display);
+        // Events already read (or readable) first, each at most once.
+        while (!connection->lost() && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (auto translated = translate(event))
+                return translated;
+        }
+        if (connection->lost())
+            return DisplayEvent::lost();
+        repaintDirty();
+        XFlush(display);
+        // Drawing may make round trips, and Xlib queues the events it reads
+        // meanwhile: those would wait behind a poll() that never wakes.
+        if (XEventsQueued(display, QueuedAlready) > 0)
+            continue;
+
+        const std::uint64_t now = nowMs();
+        if (auto retry = modalGrab.nextAttempt(); retry && *retry <= now) {
+            modalGrab.attempt(*connection, now);
+            continue;
+        }
+        if (deadlineMs && *deadlineMs <= now)
+            return std::nullopt;
+        // Sleep until input, the deadline, or the next grab attempt: never otherwise.
+        std::optional<std::uint64_t> wakeAt = deadlineMs;
+        if (auto retry = modalGrab.nextAttempt())
+            wakeAt = wakeAt ? std::min(*wakeAt, *retry) : *retry;
+        int timeout = -1;
+        if (wakeAt)
+            timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt - now, 24u * 3600u * 1000u));
+        pollfd watched{connection->fd(), POLLIN, 0};
+        int ready = poll(&watched, 1, timeout);
+        if (ready < 0 && errno != EINTR) {
+            connection->markLost();
+            return DisplayEvent::lost();
+        }
+        if (ready > 0 && (watched.revents & (POLLERR | POLLNVAL))) {
+            connection->markLost();
+            return DisplayEvent::lost();
+        }
+        // POLLHUP with POLLIN: XPending reads the end of the stream, and
+        // Xlib reports the closed connection through the exit handler.
+        if (ready > 0 && (watched.revents & POLLHUP) && !(watched.revents & POLLIN)) {
+            connection->markLost();
+            return DisplayEvent::lost();
+        }
+    }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,62 @@
+#include "platform/x11/font_face.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform::x11 {
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+struct FaceFamily {
+    std::string_view face;
+    std::string_view family;
+    bool sizedByCell = false;
+};
+
+// The text-mode faces are console fonts: their size names the height of the
+// character cell in pixels, so "12.System VIO" is a 12-pixel font and the
+// usage text's four lines fit the message area as they always have.
+constexpr FaceFamily systemFaces[] = {
+    {"System VIO", "monospace", true},    {"System Monospaced", "monospace", true},
+    {"Courier", "monospace"},             {"System Proportional", "sans-serif"},
+    {"Helv", "sans-serif"},               {"WarpSans", "sans-serif"},
+    {"Tms Rmn", "serif"},
+};
+
+const FaceFamily* systemFace(std::string_view face)
+{
+    for (const auto& entry : systemFaces)
+        if (sameName(entry.face, face))
+            return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string familyForFace(std::string_view face)
+{
+    if (face.empty())
+        return "sans-serif";
+    if (const FaceFamily* entry = systemFace(face))
+        return std::string(entry->family);
+    return std::string(face);
+}
+
+bool isSizedByCell(std::string_view face)
+{
+    const FaceFamily* entry = systemFace(face);
+    return entry && entry->sizedByCell;
+}
+
+double clampedPoints(ULONG points)
+{
+    return std::clamp(static_cast<double>(points), minimumPoints, maximumPoints);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,50 @@
+#include "platform/x11/modal_grab.h"
+
+namespace platform::x11 {
+
+void ModalGrab::want(Window window)
+{
+    target = window;
+    giveUpAt.reset();
+    retryAt.reset();
+}
+
+std::optional<std::uint64_t> ModalGrab::attempt(Connection& connection, std::uint64_t nowMs)
+{
+    retryAt.reset();
+    if (target == 0 || held() || connection.lost())
+        return std::nullopt;
+    ::Display* display = connection.display();
+    if (!keyboardHeld)
+        keyboardHeld = XGrabKeyboard(display, target, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    if (!pointerHeld)
+        pointerHeld = XGrabPointer(display, target, True, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+                                   GrabModeAsync, None, None, CurrentTime)
+                      == GrabSuccess;
+    if (held())
+        return std::nullopt;
+    if (!giveUpAt)
+        giveUpAt = nowMs + retryForMs;
+    if (nowMs >= *giveUpAt)
+        return std::nullopt;  // left an ordinary modal dialog
+    retryAt = nowMs + retryEveryMs;
+    return retryAt;
+}
+
+void ModalGrab::release(Connection& connection)
+{
+    if (!connection.lost()) {
+        if (keyboardHeld)
+            XUngrabKeyboard(connection.display(), CurrentTime);
+        if (pointerHeld)
+            XUngrabPointer(connection.display(), CurrentTime);
+        if (keyboardHeld || pointerHeld)
+            XFlush(connection.display());
+    }
+    keyboardHeld = pointerHeld = false;
+    target = 0;
+    giveUpAt.reset();
+    retryAt.reset();
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,36 @@
+// Keyboard and pointer confined to one window while it is system-modal.
+#pragma once
+
+#include "platform/x11/connection.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace platform::x11 {
+
+class ModalGrab {
+public:
+    // Another client may hold a grab for a moment (a menu, a key chord):
+    // we retry for this long after the window has become viewable.
+    static constexpr std::uint64_t retryForMs = 1000;
+    static constexpr std::uint64_t retryEveryMs = 25;
+
+    void want(Window window);
+    Window wanted() const { return target; }
+    bool held() const { return keyboardHeld && pointerHeld; }
+
+    // Tries to take what is not yet held. Returns when to try again, or
+    // nothing when there is nothing more to try.
+    std::optional<std::uint64_t> attempt(Connection& connection, std::uint64_t nowMs);
+    std::optional<std::uint64_t> nextAttempt() const { return retryAt; }
+    void release(Connection& connection);
+
+private:
+    Window target = 0;
+    bool keyboardHeld = false;
+    bool pointerHeld = false;
+    std::optional<std::uint64_t> giveUpAt;
+    std::optional<std::uint64_t> retryAt;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,31 @@
+// Drawing the controls into their back buffers: a calm classic look.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/x11/font_set.h"
+
+#include <X11/Xft/Xft.h>
+
+namespace platform::x11 {
+
+struct Palette {
+    XftColor face;     // the dialog's light neutral ground
+    XftColor light;    // bevel highlight
+    XftColor shadow;   // bevel shade
+    XftColor dark;     // outer edge, default-button outline
+    XftColor text;
+    XftColor grayText;  // a disabled control's text
+    XftColor focus;     // the focus mark
+};
+
+// Allocates the palette in the screen's default colormap; false if it cannot.
+bool allocatePalette(::Display* display, int screen, Palette& palette);
+void freePalette(::Display* display, int screen, Palette& palette);
+
+// Each paints the whole width × height of a control into target.
+void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
+                     int height);
+void paintStaticText(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
+                     int height);
+
+}  // namespace platform::x11

@@ -1,0 +1,141 @@
+#include "platform/x11/window_properties.h"
+#include "platform/display/text_shaping.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <string>
+#include <unistd.h>
+
+namespace platform::x11 {
+namespace {
+
+// _MOTIF_WM_HINTS: functions and decorations.
+constexpr long mwmHintsFunctions = 1L << 0;
+constexpr long mwmHintsDecorations = 1L << 1;
+constexpr long mwmFunctionMove = 1L << 2;
+constexpr long mwmFunctionClose = 1L << 5;
+constexpr long mwmDecorBorder = 1L << 1;
+constexpr long mwmDecorTitle = 1L << 3;
+
+constexpr long netWmStateRemove = 0;
+constexpr long netWmStateAdd = 1;
+constexpr long sourceApplication = 1;
+
+void changeProperty(Connection& connection, Window window, Atom property, Atom type, int format,
+                    const void* data, std::size_t count)
+{
+    XChangeProperty(connection.display(), window, property, type, format, PropModeReplace,
+                    static_cast<const unsigned char*>(data), static_cast<int>(count));
+}
+
+void sendToRoot(Connection& connection, Window window, Atom message, const long (&data)[5])
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = message;
+    event.xclient.format = 32;
+    std::copy(std::begin(data), std::end(data), event.xclient.data.l);
+    XSendEvent(connection.display(), connection.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+}
+
+}  // namespace
+
+void setWindowName(Connection& connection, Window window, std::u32string_view name)
+{
+    const std::string utf8 = toUtf8(name);
+    changeProperty(connection, window, connection.atoms().netWmName, connection.atoms().utf8String, 8, utf8.data(),
+                   utf8.size());
+    // WM_NAME in Latin-1 where that holds every character; otherwise in
+    // UTF-8 as most programs do, so older tools still read something right.
+    const bool latin1 = std::ranges::all_of(name, [](char32_t c) { return c < 0x100; });
+    if (latin1) {
+        std::string bytes(name.size(), '\0');
+        std::transform(name.begin(), name.end(), bytes.begin(), [](char32_t c) { return static_cast<char>(c); });
+        changeProperty(connection, window, XA_WM_NAME, XA_STRING, 8, bytes.data(), bytes.size());
+    } else {
+        changeProperty(connection, window, XA_WM_NAME, connection.atoms().utf8String, 8, utf8.data(), utf8.size());
+    }
+}
+
+void setWindowClass(Connection& connection, Window window, const char* instance, const char* className)
+{
+    XClassHint hint{const_cast<char*>(instance), const_cast<char*>(className)};
+    XSetClassHint(connection.display(), window, &hint);
+}
+
+void setDialogProperties(Connection& connection, Window window, const std::vector<std::uint32_t>& icon)
+{
+    const Atoms& atoms = connection.atoms();
+    const long dialogType = static_cast<long>(atoms.netWmWindowTypeDialog);
+    changeProperty(connection, window, atoms.netWmWindowType, XA_ATOM, 32, &dialogType, 1);
+
+    const long pid = static_cast<long>(getpid());
+    changeProperty(connection, window, atoms.netWmPid, XA_CARDINAL, 32, &pid, 1);
+    // _NET_WM_PID means something only together with the host's name.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        changeProperty(connection, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, std::char_traits<char>::length(host));
+
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(connection.display(), window, protocols, 1);
+
+    const long motif[5] = {mwmHintsFunctions | mwmHintsDecorations, mwmFunctionMove | mwmFunctionClose,
+                           mwmDecorBorder | mwmDecorTitle, 0, 0};
+    changeProperty(connection, window, atoms.motifWmHints, atoms.motifWmHints, 32, motif, 5);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(connection.display(), window, &hints);
+
+    if (!icon.empty()) {
+        // Format 32 properties travel as longs in Xlib, whatever their size.
+        std::vector<unsigned long> cardinals(icon.begin(), icon.end());
+        changeProperty(connection, window, atoms.netWmIcon, XA_CARDINAL, 32, cardinals.data(), cardinals.size());
+    }
+}
+
+void setFixedGeometry(Connection& connection, Window window, int x, int y, int width, int height)
+{
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    hints->flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    hints->x = x;
+    hints->y = y;
+    hints->width = hints->min_width = hints->max_width = width;
+    hints->height = hints->min_height = hints->max_height = height;
+    hints->win_gravity = NorthWestGravity;
+    XSetWMNormalHints(connection.display(), window, hints);
+    XFree(hints);
+}
+
+void setKeepAbove(Connection& connection, Window window, bool above, bool mapped)
+{
+    const Atoms& atoms = connection.atoms();
+    if (!mapped) {
+        if (above) {
+            const long state = static_cast<long>(atoms.netWmStateAbove);
+            changeProperty(connection, window, atoms.netWmState, XA_ATOM, 32, &state, 1);
+        } else {
+            XDeleteProperty(connection.display(), window, atoms.netWmState);
+        }
+        return;
+    }
+    const long data[5] = {above ? netWmStateAdd : netWmStateRemove, static_cast<long>(atoms.netWmStateAbove), 0,
+                          sourceApplication, 0};
+    sendToRoot(connection, window, atoms.netWmState, data);
+}
+
+void requestActivation(Connection& connection, Window window)
+{
+    const long data[5] = {sourceApplication, CurrentTime, 0, 0, 0};
+    sendToRoot(connection, window, connection.atoms().netActiveWindow, data);
+}
+
+}  // namespace platform::x11

@@ -1,8 +1,0 @@
-// The one symbol the X11 module exports: the program looks it up by name
-// after loading the module, and owns the display it returns.
-#include "platform/x11/x11_display.h"
-
-extern "C" __attribute__((visibility("default"))) platform::Display* merivox2_open_x11_display()
-{
-    return platform::openX11Display().release();
-}
