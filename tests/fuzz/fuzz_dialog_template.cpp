@@ -69,7 +69,7 @@ private:
     std::uint64_t clock = 0;
 };
 
-std::unique_ptr<platform::Display> openCountingDisplay()
+std::unique_ptr<platform::Display> openCountingDisplay(const platform::DisplayOpenData&)
 {
     return std::make_unique<CountingDisplay>();
 }
