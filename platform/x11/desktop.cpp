@@ -8,6 +8,7 @@ namespace {
 struct Area {
     int x, y, width, height;
     bool holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    long area() const { return long(width) * height; }
 };
 
 // X's rectangle (top-left origin) in the platform's (bottom-left origin).
@@ -40,9 +41,14 @@ Rect desktopRectangle(Connection& connection)
     XRRMonitorInfo* monitors = XRRGetMonitors(display, connection.root(), True, &count);
     Area chosen = screen;
     bool found = false;
-    for (int i = 0; monitors && i < count && !found; ++i) {
+    // Monitors may overlap (the server's own monitor of the whole output
+    // beside ones defined with xrandr --setmonitor): the smallest one that
+    // holds the pointer is the one the user looks at.
+    for (int i = 0; monitors && pointerKnown && i < count; ++i) {
         const Area monitor{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
-        if (pointerKnown && monitor.holds(pointerX, pointerY)) {
+        if (!monitor.holds(pointerX, pointerY) || monitor.width <= 0 || monitor.height <= 0)
+            continue;
+        if (!found || monitor.area() < chosen.area()) {
             chosen = monitor;
             found = true;
         }

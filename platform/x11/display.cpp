@@ -138,7 +138,9 @@ bool X11Display::acceptsFont(const FontRequest& font)
 
 Rect X11Display::desktopRect() const
 {
-    return desktopRectangle(*connection);
+    if (!desktop)
+        desktop = desktopRectangle(*connection);
+    return *desktop;
 }
 
 // --- windows ----------------------------------------------------------------
@@ -154,12 +156,15 @@ X11Display::WindowRecord* X11Display::frameOf(const WindowRecord& record)
     return record.state.parent == HWND_DESKTOP ? const_cast<WindowRecord*>(&record) : find(record.state.parent);
 }
 
-int X11Display::parentHeight(const WindowState& state)
+std::pair<int, int> X11Display::xPosition(const WindowState& state)
 {
-    if (state.parent == HWND_DESKTOP)
-        return connection->rootHeight();
+    const Rect& rect = state.rect;
+    if (state.parent == HWND_DESKTOP) {
+        const Rect monitor = desktopRect();
+        return {monitor.x + rect.x, connection->rootHeight() - (monitor.y + rect.y + rect.cy)};
+    }
     WindowRecord* parent = find(state.parent);
-    return parent ? parent->state.rect.cy : 0;
+    return {rect.x, (parent ? parent->state.rect.cy : 0) - (rect.y + rect.cy)};
 }
 
 bool X11Display::createWindow(const WindowState& state)
@@ -179,8 +184,7 @@ bool X11Display::createWindow(const WindowState& state)
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
     if (topLevel)
         attributes.event_mask |= KeyPressMask | StructureNotifyMask | FocusChangeMask;
-    const int x = state.rect.x;
-    const int y = parentHeight(state) - (state.rect.y + state.rect.cy);
+    const auto [x, y] = xPosition(state);
     Window xwindow = XCreateWindow(display, topLevel ? connection->root() : parent->xwindow, x, y,
                                    pixels(state.rect.cx), pixels(state.rect.cy), 0, CopyFromParent, InputOutput,
                                    CopyFromParent, CWBackPixel | CWEventMask, &attributes);
@@ -221,8 +225,7 @@ void X11Display::placeWindow(WindowRecord& record, const WindowState& previous)
     const Rect& before = previous.rect;
     if (now.x == before.x && now.y == before.y && now.cx == before.cx && now.cy == before.cy)
         return;
-    const int x = now.x;
-    const int y = parentHeight(record.state) - (now.y + now.cy);
+    const auto [x, y] = xPosition(record.state);
     const bool topLevel = record.state.parent == HWND_DESKTOP;
     if (topLevel)
         setFixedGeometry(*connection, record.xwindow, x, y, static_cast<int>(pixels(now.cx)),

@@ -66,7 +66,9 @@ private:
     // Windows
     WindowRecord* find(HWND handle);
     WindowRecord* frameOf(const WindowRecord& record);
-    int parentHeight(const WindowState& state);
+    // Where X puts a window: its top-left corner in its X parent (the root
+    // for a frame, whose place counts from the desktop's monitor).
+    std::pair<int, int> xPosition(const WindowState& state);
     void placeWindow(WindowRecord& record, const WindowState& previous);
     void applyNames(WindowRecord& record);
     void releaseBuffer(WindowRecord& record);
@@ -93,6 +95,9 @@ private:
     std::vector<std::pair<FontRequest, std::unique_ptr<FontSet>>> requestedFonts;
     std::map<HWND, WindowRecord> windows;
     std::unordered_map<Window, HWND> handles;
+    // The monitor that stands for the desktop, chosen once (under the
+    // pointer) so that every place given relative to it means the same.
+    mutable std::optional<Rect> desktop;
     ModalGrab modalGrab;
     HWND modalWindow = NULLHANDLE;
     HWND activationPending = NULLHANDLE;
