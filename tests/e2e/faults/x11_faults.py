@@ -49,6 +49,10 @@ def server_killed():
         check(status == 0, "exit code %d after the X server was killed, not 0" % status)
         # The promise is about a second; the bound only tells a hang from an end.
         check(elapsed < 5.0, "took %.2f s to end after the X server went away" % elapsed)
+        # Not an answer: one line says why the popup ended.
+        lines = proc.stderr.read().decode(errors="replace").splitlines()
+        check(len(lines) == 1 and "X server" in lines[0],
+              "stderr after the X server went away: %r" % lines)
         print("     ended %.3f s after the X server was killed" % elapsed)
     finally:
         xserver.stop()

@@ -57,6 +57,18 @@ def cancel(session):
     expect_exit(popup, 0, "WM_DELETE_WINDOW")
 
 
+def destroyed_by_another_client(session):
+    """Another client destroys the popup's window (xdotool windowclose): the
+    popup can no longer be answered, so it ends as a cancel, at once."""
+    popup = Popup(session, THREE_BUTTONS)
+    destroyed_at = time.monotonic()
+    popup.xdotool("windowclose", str(popup.frame))
+    expect_exit(popup, 0, "window destroyed")
+    print("     ended %.3f s after its window was destroyed" % (time.monotonic() - destroyed_at))
+    stderr = popup.proc.stderr.read()
+    check(stderr == b"", "stderr after the window was destroyed: %r" % stderr)
+
+
 def timeout(session):
     popup = Popup(session, ["Closes by itself", "/T:1"])
     expect_exit(popup, 40, "time-out")
@@ -136,7 +148,7 @@ def no_font(session):
 
 
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 timeout, usage, names, geometry, system_modal, no_font)}
+                                 destroyed_by_another_client, timeout, usage, names, geometry, system_modal, no_font)}
 
 
 def main(argv):
