@@ -65,6 +65,7 @@ struct DisplayEvent {
         pointerPress,    // window: the window under the pointer (NULLHANDLE: none of ours)
         pointerRelease,  // window: the window under the pointer at release
         close,           // window: the user asked to close this top-level window
+        destroyed,       // window: this top-level window is gone for good (another program destroyed it)
         lost,            // the display went away; nothing more can be shown
     };
     Kind kind = Kind::key;

@@ -62,6 +62,11 @@ void deliverEvent(HWND dialog, const DisplayEvent& event)
         if (belongsTo(event.window, dialog))
             WinSendMsg(dialog, WM_CLOSE, MPVOID, MPVOID);
         break;
+    case DisplayEvent::Kind::destroyed:
+        // A dialog that can no longer be seen can no longer be answered.
+        if (belongsTo(event.window, dialog))
+            WinDismissDlg(dialog, DID_CANCEL);
+        break;
     case DisplayEvent::Kind::lost:
         // Nothing can be shown or answered any more: the dialog is cancelled.
         WinDismissDlg(dialog, DID_CANCEL);

@@ -79,6 +79,13 @@ Connection::Connection(::Display* display) : dpy(display)
         *fields[i] = values[i];
 }
 
+void Connection::markLost()
+{
+    if (!connectionLost)
+        std::fputs("merivox2: the connection to the X server was lost\n", stderr);
+    connectionLost = true;
+}
+
 Connection::~Connection()
 {
     // A dead connection is not closed: closing would try to talk to it.

@@ -42,7 +42,8 @@ public:
 
     // True once the server has gone away; nothing may be sent to it after.
     bool lost() const { return connectionLost; }
-    void markLost() { connectionLost = true; }
+    // Says so on stderr, once: the popup then ends without an answer.
+    void markLost();
 
     // Whether a window manager that follows the EWMH runs on this screen.
     bool windowManagerRunning();

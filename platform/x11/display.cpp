@@ -76,7 +76,7 @@ X11Display::~X11Display()
     for (auto& [handle, record] : windows)
         releaseBuffer(record);
     for (auto& [handle, record] : windows)
-        if (record.state.parent == HWND_DESKTOP)
+        if (record.state.parent == HWND_DESKTOP && record.xwindow)
             XDestroyWindow(connection->display(), record.xwindow);
     windows.clear();
     requestedFonts.clear();
@@ -175,7 +175,7 @@ bool X11Display::createWindow(const WindowState& state)
         return false;
     const bool topLevel = state.parent == HWND_DESKTOP;
     WindowRecord* parent = topLevel ? nullptr : find(state.parent);
-    if (!topLevel && !parent)
+    if (!topLevel && (!parent || !parent->xwindow))
         return false;
 
     ::Display* display = connection->display();
@@ -250,6 +250,8 @@ void X11Display::updateWindow(const WindowState& state)
     const WindowState previous = record->state;
     record->state = state;
     record->state.parent = previous.parent;  // a window does not change its parent here
+    if (!record->xwindow)
+        return;
     placeWindow(*record, previous);
     if (state.text != previous.text)
         applyNames(*record);
@@ -292,7 +294,8 @@ void X11Display::destroyWindow(HWND window)
     for (auto& [handle, child] : windows)
         if (child.state.parent == window)
             gone.push_back(handle);
-    XDestroyWindow(connection->display(), record->xwindow);
+    if (record->xwindow)
+        XDestroyWindow(connection->display(), record->xwindow);
     for (HWND handle : gone) {
         WindowRecord& entry = windows[handle];
         releaseBuffer(entry);
@@ -302,12 +305,29 @@ void X11Display::destroyWindow(HWND window)
     XFlush(connection->display());
 }
 
+void X11Display::forgetDestroyed(WindowRecord& frame)
+{
+    // X has ended any grab on it and dropped the focus it had.
+    if (frame.state.handle == modalWindow)
+        modalGrab.release(*connection);
+    if (frame.state.handle == activationPending)
+        activationPending = NULLHANDLE;
+    for (auto& [handle, record] : windows) {
+        if (&record != &frame && record.state.parent != frame.state.handle)
+            continue;
+        releaseBuffer(record);
+        handles.erase(record.xwindow);
+        record.xwindow = 0;
+        record.mapped = false;
+    }
+}
+
 // --- focus, system-modal state ------------------------------------------------
 
 void X11Display::activateWindow(HWND window)
 {
     WindowRecord* record = find(window);
-    if (!record || record->state.parent != HWND_DESKTOP || connection->lost())
+    if (!record || !record->xwindow || record->state.parent != HWND_DESKTOP || connection->lost())
         return;
     activationPending = window;
     if (record->mapped)
@@ -328,14 +348,14 @@ bool X11Display::setSystemModalWindow(HWND window)
     if (connection->lost())
         return false;
     if (window == NULLHANDLE) {
-        if (WindowRecord* previous = find(modalWindow))
+        if (WindowRecord* previous = find(modalWindow); previous && previous->xwindow)
             setKeepAbove(*connection, previous->xwindow, false, previous->mapped);
         modalGrab.release(*connection);
         modalWindow = NULLHANDLE;
         return true;
     }
     WindowRecord* record = find(window);
-    if (!record || record->state.parent != HWND_DESKTOP)
+    if (!record || !record->xwindow || record->state.parent != HWND_DESKTOP)
         return false;
     if (modalWindow != window)
         modalGrab.release(*connection);

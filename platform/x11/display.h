@@ -54,7 +54,7 @@ public:
 private:
     struct WindowRecord {
         WindowState state;
-        Window xwindow = 0;
+        Window xwindow = 0;  // 0 once another client has destroyed it
         Pixmap buffer = 0;  // the control's picture, also its background: exposures need no redraw
         XftDraw* draw = nullptr;
         int bufferWidth = 0;
@@ -73,6 +73,9 @@ private:
     void applyNames(WindowRecord& record);
     void releaseBuffer(WindowRecord& record);
     void whenMapped(WindowRecord& frame);
+    // Another client destroyed this frame (and with it its children): their
+    // records stay for the window layer, without X windows behind them.
+    void forgetDestroyed(WindowRecord& frame);
     void giveFocus(WindowRecord& frame);
 
     // Fonts

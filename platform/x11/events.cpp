@@ -15,7 +15,7 @@ namespace platform::x11 {
 void X11Display::repaint(WindowRecord& record)
 {
     record.dirty = false;
-    if (record.state.parent == HWND_DESKTOP)
+    if (record.state.parent == HWND_DESKTOP || !record.xwindow)
         return;  // the frame is its background colour; the window manager draws the rest
     FontSet* font = fontFor(record.state.font);
     if (!font)
@@ -106,6 +106,11 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
     case UnmapNotify:
         record->mapped = false;
         return std::nullopt;
+    case DestroyNotify:
+        if (record->state.parent != HWND_DESKTOP)
+            return std::nullopt;
+        forgetDestroyed(*record);
+        return DisplayEvent::ofWindow(DisplayEvent::Kind::destroyed, record->state.handle);
     case FocusIn:
         // A grab refused while another client held one may succeed now.
         if (modalWindow == record->state.handle && !modalGrab.held())

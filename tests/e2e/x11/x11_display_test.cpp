@@ -274,6 +274,34 @@ TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
     EXPECT_EQ(close.window, frameHandle);
 }
 
+// Another client destroys the frame (xdotool windowclose): the display says
+// so once, and the window layer's later calls on it and its children are
+// harmless.
+TEST_F(X11DisplayTest, AFrameDestroyedByAnotherClientIsReported)
+{
+    showPopup();
+    ASSERT_TRUE(display->setSystemModalWindow(frameHandle));
+    xdotool("windowclose " + std::to_string(frameWindow()));
+    DisplayEvent gone = nextEvent();
+    EXPECT_EQ(gone.kind, DisplayEvent::Kind::destroyed);
+    EXPECT_EQ(gone.window, frameHandle);
+    EXPECT_FALSE(display->waitEvent(display->nowMs() + 50).has_value()) << "reported once";
+    WindowState button;
+    button.handle = button1;
+    button.parent = frameHandle;
+    button.kind = WindowKind::pushButton;
+    button.text = "Again";
+    button.visible = true;
+    display->updateWindow(button);
+    display->activateWindow(frameHandle);
+    EXPECT_FALSE(display->setSystemModalWindow(frameHandle));
+    EXPECT_TRUE(display->setSystemModalWindow(NULLHANDLE));
+    display->destroyWindow(button1);
+    display->destroyWindow(frameHandle);
+    pump(20);
+    EXPECT_TRUE(inspector.canGrabKeyboard());
+}
+
 TEST_F(X11DisplayTest, SystemModalHoldsTheKeyboardUntilReleased)
 {
     EXPECT_TRUE(inspector.canGrabKeyboard());

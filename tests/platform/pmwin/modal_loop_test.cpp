@@ -78,6 +78,25 @@ TEST_F(ModalLoop, ClosingTheWindowCancels)
     EXPECT_EQ(WinProcessDlg(dialog), DID_CANCEL);
 }
 
+// Another program destroyed the dialog's window on the screen: nothing is
+// left to answer, so the run ends at once as a cancel. A destroyed window of
+// some other dialog changes nothing.
+TEST_F(ModalLoop, WindowDestroyedOnTheScreenEndsTheRunAsACancel)
+{
+    const HWND other = load();
+    const HWND dialog = load();
+    platform::DisplayEvent gone;
+    gone.kind = platform::DisplayEvent::Kind::destroyed;
+    gone.window = other;
+    display.queue(gone);
+    gone.window = dialog;
+    display.queue(gone);
+    EXPECT_EQ(WinProcessDlg(dialog), DID_CANCEL);
+    EXPECT_EQ(display.pendingEvents(), 0u);
+    EXPECT_FALSE(display.ranDry);
+    EXPECT_TRUE(WinIsWindow(hab, other));
+}
+
 TEST_F(ModalLoop, LostDisplayEndsTheRunAsACancel)
 {
     const HWND dialog = loadTimed();
