@@ -1,5 +1,6 @@
 """What another X client can do to and see of the popup, through ctypes on
-libX11: try to grab the keyboard, ask a window to close (WM_DELETE_WINDOW)."""
+libX11: try to grab the keyboard and pointer, ask a window to close
+(WM_DELETE_WINDOW), tell whether a window is viewable."""
 
 import ctypes
 import ctypes.util
@@ -15,12 +16,43 @@ _xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 _xlib.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_ulong]
 _xlib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+_xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int,
+                               ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+_xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 _xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 
 GRAB_SUCCESS = 0
 CLIENT_MESSAGE = 33
+BUTTON_PRESS_MASK = 1 << 2
+VISIBILITY_CHANGE_MASK = 1 << 16
+STRUCTURE_NOTIFY_MASK = 1 << 17
+IS_VIEWABLE = 2
+UNMAP_NOTIFY = 18
+
+
+class _WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+_xlib.XPending.argtypes = [ctypes.c_void_p]
+_xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_WindowAttributes)]
+_xlib.XSetErrorHandler.restype = ctypes.c_void_p
+_xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+# A window that is gone is not viewable; the default handler would exit.
+_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+_xlib.XSetErrorHandler(ctypes.cast(_ERROR_HANDLER, ctypes.c_void_p))
 
 
 class _ClientMessage(ctypes.Structure):
@@ -45,6 +77,42 @@ class XClient:
             _xlib.XUngrabKeyboard(self.dpy, 0)
         _xlib.XSync(self.dpy, 0)
         return result == GRAB_SUCCESS
+
+    def can_grab(self):
+        """Whether this client can grab the keyboard or the pointer, as any
+        program can when nobody holds them (either defeats a system-modal
+        popup); lets go at once."""
+        root = _xlib.XDefaultRootWindow(self.dpy)
+        keyboard = _xlib.XGrabKeyboard(self.dpy, root, 0, 1, 1, 0) == GRAB_SUCCESS
+        pointer = _xlib.XGrabPointer(self.dpy, root, 0, BUTTON_PRESS_MASK, 1, 1, 0, 0, 0) == GRAB_SUCCESS
+        if pointer:
+            _xlib.XUngrabPointer(self.dpy, 0)
+        if keyboard:
+            _xlib.XUngrabKeyboard(self.dpy, 0)
+        _xlib.XSync(self.dpy, 0)
+        return keyboard or pointer
+
+    def watch(self, window):
+        """Asks for the window's structure and visibility events, to this
+        client (every client chooses its own events on any window)."""
+        _xlib.XSelectInput(self.dpy, window, STRUCTURE_NOTIFY_MASK | VISIBILITY_CHANGE_MASK)
+        _xlib.XSync(self.dpy, 0)
+
+    def events(self):
+        """The types of the events that arrived since the last call."""
+        types = []
+        _xlib.XSync(self.dpy, 0)
+        event = (ctypes.c_long * 24)()
+        while _xlib.XPending(self.dpy) > 0:
+            _xlib.XNextEvent(self.dpy, event)
+            types.append(ctypes.cast(event, ctypes.POINTER(ctypes.c_int))[0])
+        return types
+
+    def viewable(self, window):
+        attributes = _WindowAttributes()
+        if not _xlib.XGetWindowAttributes(self.dpy, window, ctypes.byref(attributes)):
+            return False
+        return attributes.map_state == IS_VIEWABLE
 
     def ask_to_close(self, window):
         event = _ClientMessage()
