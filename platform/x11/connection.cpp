@@ -54,6 +54,7 @@ Connection::Connection(::Display* display) : dpy(display)
         const_cast<char*>("UTF8_STRING"),
         const_cast<char*>("WM_PROTOCOLS"),
         const_cast<char*>("WM_DELETE_WINDOW"),
+        const_cast<char*>("WM_STATE"),
         const_cast<char*>("_NET_WM_NAME"),
         const_cast<char*>("_NET_WM_PID"),
         const_cast<char*>("_NET_WM_ICON"),
@@ -69,6 +70,7 @@ Connection::Connection(::Display* display) : dpy(display)
     XInternAtoms(dpy, names, static_cast<int>(std::size(names)), False, values);
     Atom* fields[] = {
         &atomTable.utf8String,      &atomTable.wmProtocols,     &atomTable.wmDeleteWindow,
+        &atomTable.wmState,
         &atomTable.netWmName,       &atomTable.netWmPid,        &atomTable.netWmIcon,
         &atomTable.netWmWindowType, &atomTable.netWmWindowTypeDialog,
         &atomTable.netWmState,      &atomTable.netWmStateAbove, &atomTable.netActiveWindow,

@@ -12,6 +12,7 @@ struct Atoms {
     Atom utf8String;
     Atom wmProtocols;
     Atom wmDeleteWindow;
+    Atom wmState;
     Atom netWmName;
     Atom netWmPid;
     Atom netWmIcon;

@@ -183,7 +183,10 @@ bool X11Display::createWindow(const WindowState& state)
     attributes.background_pixel = palette.face.pixel;
     attributes.event_mask = ButtonPressMask | ButtonReleaseMask;
     if (topLevel)
-        attributes.event_mask |= KeyPressMask | StructureNotifyMask | FocusChangeMask;
+        // Visibility and WM_STATE: a system-modal frame that becomes
+        // viewable again takes its grab back, and does not stay minimised.
+        attributes.event_mask |= KeyPressMask | StructureNotifyMask | FocusChangeMask | VisibilityChangeMask
+                                 | PropertyChangeMask;
     const auto [x, y] = xPosition(state);
     Window xwindow = XCreateWindow(display, topLevel ? connection->root() : parent->xwindow, x, y,
                                    pixels(state.rect.cx), pixels(state.rect.cy), 0, CopyFromParent, InputOutput,
@@ -372,8 +375,39 @@ void X11Display::whenMapped(WindowRecord& frame)
     frame.mapped = true;
     if (activationPending == frame.state.handle)
         giveFocus(frame);
+    if (modalWindow == frame.state.handle) {
+        // Mapped again after another client unmapped it, a window manager
+        // (re)started: a window manager that took it on afresh has to be
+        // told again to keep it above the others.
+        setKeepAbove(*connection, frame.xwindow, true, true);
+        modalGrab.regain(*connection, nowMs());
+    }
+}
+
+void X11Display::whenUnmapped(WindowRecord& frame)
+{
+    frame.mapped = false;
+    if (modalWindow == frame.state.handle) {
+        modalGrab.lostWithWindow();
+        reappearIfMinimised(frame);
+    }
+}
+
+void X11Display::whenViewable(WindowRecord& frame)
+{
+    // Also when only a window manager's frame around it was mapped (again).
     if (modalWindow == frame.state.handle)
-        modalGrab.attempt(*connection, nowMs());
+        modalGrab.regain(*connection, nowMs());
+}
+
+void X11Display::reappearIfMinimised(WindowRecord& frame)
+{
+    // A system-modal popup does not stay minimised: mapping an iconic
+    // window asks the window manager to show it again. Window managers set
+    // WM_STATE before or after they unmap, so both events ask.
+    if (modalWindow == frame.state.handle && frame.state.visible && !frame.mapped
+        && isIconic(*connection, frame.xwindow))
+        XMapRaised(connection->display(), frame.xwindow);
 }
 
 // --- clock and bell -------------------------------------------------------------

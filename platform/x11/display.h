@@ -73,6 +73,9 @@ private:
     void applyNames(WindowRecord& record);
     void releaseBuffer(WindowRecord& record);
     void whenMapped(WindowRecord& frame);
+    void whenUnmapped(WindowRecord& frame);
+    void whenViewable(WindowRecord& frame);
+    void reappearIfMinimised(WindowRecord& frame);
     // Another client destroyed this frame (and with it its children): their
     // records stay for the window layer, without X windows behind them.
     void forgetDestroyed(WindowRecord& frame);

@@ -104,7 +104,14 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         whenMapped(*record);
         return std::nullopt;
     case UnmapNotify:
-        record->mapped = false;
+        whenUnmapped(*record);
+        return std::nullopt;
+    case VisibilityNotify:
+        whenViewable(*record);
+        return std::nullopt;
+    case PropertyNotify:
+        if (event.xproperty.atom == connection->atoms().wmState)
+            reappearIfMinimised(*record);
         return std::nullopt;
     case DestroyNotify:
         if (record->state.parent != HWND_DESKTOP)

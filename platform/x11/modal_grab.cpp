@@ -31,6 +31,21 @@ std::optional<std::uint64_t> ModalGrab::attempt(Connection& connection, std::uin
     return retryAt;
 }
 
+void ModalGrab::lostWithWindow()
+{
+    keyboardHeld = pointerHeld = false;
+    giveUpAt.reset();
+    retryAt.reset();
+}
+
+std::optional<std::uint64_t> ModalGrab::regain(Connection& connection, std::uint64_t nowMs)
+{
+    // Taking a grab this client already holds only confirms it, so doing it
+    // whether or not X dropped it meanwhile is safe.
+    lostWithWindow();
+    return attempt(connection, nowMs);
+}
+
 void ModalGrab::release(Connection& connection)
 {
     if (!connection.lost()) {

@@ -23,6 +23,12 @@ public:
     // nothing when there is nothing more to try.
     std::optional<std::uint64_t> attempt(Connection& connection, std::uint64_t nowMs);
     std::optional<std::uint64_t> nextAttempt() const { return retryAt; }
+    // X let the grab go because the window stopped being viewable; nothing
+    // is tried until it is viewable again.
+    void lostWithWindow();
+    // The window is viewable again: take both grabs afresh, with a fresh
+    // time for retries.
+    std::optional<std::uint64_t> regain(Connection& connection, std::uint64_t nowMs);
     void release(Connection& connection);
 
 private:

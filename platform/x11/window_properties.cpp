@@ -132,6 +132,24 @@ void setKeepAbove(Connection& connection, Window window, bool above, bool mapped
     sendToRoot(connection, window, atoms.netWmState, data);
 }
 
+bool isIconic(Connection& connection, Window window)
+{
+    constexpr long iconicState = 3;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const Atom wmState = connection.atoms().wmState;
+    bool iconic = false;
+    if (XGetWindowProperty(connection.display(), window, wmState, 0, 1, False, wmState, &type, &format, &count,
+                           &remaining, &data) == Success
+        && data && type == wmState && format == 32 && count == 1)
+        iconic = *reinterpret_cast<long*>(data) == iconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
 void requestActivation(Connection& connection, Window window)
 {
     const long data[5] = {sourceApplication, CurrentTime, 0, 0, 0};

@@ -24,6 +24,9 @@ void setFixedGeometry(Connection& connection, Window window, int x, int y, int w
 // the window manager afterwards.
 void setKeepAbove(Connection& connection, Window window, bool above, bool mapped);
 
+// Whether the window manager has minimised the window (WM_STATE Iconic).
+bool isIconic(Connection& connection, Window window);
+
 // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
 void requestActivation(Connection& connection, Window window);
 

@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, require_tools  # noqa: E402
+from xsession import XSession, require_tools, wait_until  # noqa: E402
 from popup_driver import THREE_BUTTONS, Popup, check, expect_exit  # noqa: E402
 
 MESSAGE_BOX = os.environ.get("MESSAGE_BOX", "")
@@ -33,6 +33,23 @@ def define_monitors(session, monitors):
     listed = session.run(["xrandr", "--listmonitors"]).stdout
     for name, *_ in monitors:
         check(" %s " % name in listed, "monitor %s not defined: %s" % (name, listed))
+
+
+def move_pointer(session, x, y):
+    """Moves the pointer and waits until the server has it there: xdotool's
+    request may otherwise still wait behind the popup's question."""
+    session.run(["xdotool", "mousemove", str(x), str(y)])
+    wait_until(lambda: session.run(["xdotool", "getmouselocation"]).stdout.startswith("x:%d y:%d " % (x, y)),
+               "the pointer to reach %d,%d" % (x, y))
+
+
+def parent_of(session, window):
+    out = session.run(["xwininfo", "-children", "-id", str(window)]).stdout
+    return int(out.split("Parent window id:")[1].split()[0], 16)
+
+
+def window_exists(session, window):
+    return session.run(["xwininfo", "-id", str(window)]).returncode == 0
 
 
 def centred_place(monitor, width, height):
@@ -65,11 +82,17 @@ def centred_under_pointer(session, monitors, args, program=None):
     define_monitors(session, monitors)
     for monitor in monitors:
         _, x, y, width, height = monitor
-        session.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2)])
+        move_pointer(session, x + width // 2, y + height // 2)
         popup = Popup(session, args, program)
         check_place(session, popup, monitor, session.wm is not None)
+        framed_in = parent_of(session, popup.frame)
         popup.key("Escape")
         expect_exit(popup, 0, "Escape")
+        if session.wm is not None:
+            # The next popup's window may get the same id from the server; a
+            # window manager that has not yet seen this one go would take it
+            # for this one and put it back in this one's place.
+            wait_until(lambda: not window_exists(session, framed_in), "the window manager to drop its frame")
 
 
 def two_monitors(session):

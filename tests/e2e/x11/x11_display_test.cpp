@@ -325,6 +325,40 @@ TEST_F(X11DisplayTest, SystemModalHoldsTheKeyboardUntilReleased)
     EXPECT_TRUE(inspector.canGrabKeyboard());
 }
 
+// X drops a grab when its window stops being viewable. Another client unmaps
+// the system-modal frame, or minimises it as a window manager does (WM_STATE
+// Iconic, then unmapped): the frame is shown again where it was minimised,
+// and holds the keyboard again once it is viewable.
+TEST_F(X11DisplayTest, SystemModalTakesTheGrabBackWhenViewableAgain)
+{
+    showPopup();
+    ASSERT_TRUE(display->setSystemModalWindow(frameHandle));
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to grab the keyboard");
+    ::Display* other = inspector.display();
+    auto viewable = [&] { return inspector.attributes(frameWindow()).map_state == IsViewable; };
+
+    XUnmapWindow(other, frameWindow());
+    XSync(other, False);
+    pumpUntil([&] { return inspector.canGrabKeyboard(); }, "X to drop the grab of the unmapped frame");
+    pump(50);
+    EXPECT_FALSE(viewable()) << "unmapped by another client, it stays so";
+    XMapWindow(other, frameWindow());
+    XSync(other, False);
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to grab the keyboard again");
+
+    const long iconic[2] = {3, 0};
+    const Atom wmState = inspector.atom("WM_STATE");
+    XChangeProperty(other, frameWindow(), wmState, wmState, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(iconic), 2);
+    XUnmapWindow(other, frameWindow());
+    XSync(other, False);
+    pumpUntil(viewable, "the minimised popup to map itself again");
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to grab the keyboard once more");
+    EXPECT_TRUE(display->setSystemModalWindow(NULLHANDLE));
+    pump(50);
+    EXPECT_TRUE(inspector.canGrabKeyboard());
+}
+
 // Another client holds the keyboard when the popup appears: the popup keeps
 // trying and takes it once the other lets go.
 TEST_F(X11DisplayTest, SystemModalWaitsForAnotherClientsGrab)
