@@ -61,6 +61,7 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, const DisplayOpenData
 {
     paletteAllocated = allocatePalette(connection->display(), connection->screen(), palette);
     windowManager = connection->windowManagerRunning();
+    repeatsWithoutReleases = HeldKeys::askForRepeatsWithoutReleases(connection->display());
 }
 
 X11Display::~X11Display()
@@ -185,8 +186,8 @@ bool X11Display::createWindow(const WindowState& state)
     if (topLevel)
         // Visibility and WM_STATE: a system-modal frame that becomes
         // viewable again takes its grab back, and does not stay minimised.
-        attributes.event_mask |= KeyPressMask | StructureNotifyMask | FocusChangeMask | VisibilityChangeMask
-                                 | PropertyChangeMask;
+        attributes.event_mask |= KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask
+                                 | VisibilityChangeMask | PropertyChangeMask;
     const auto [x, y] = xPosition(state);
     Window xwindow = XCreateWindow(display, topLevel ? connection->root() : parent->xwindow, x, y,
                                    pixels(state.rect.cx), pixels(state.rect.cy), 0, CopyFromParent, InputOutput,

@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/font_set.h"
+#include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
 #include "platform/x11/painter.h"
 
@@ -91,6 +92,9 @@ private:
 
     // Events
     std::optional<DisplayEvent> translate(XEvent& event);
+    std::optional<DisplayEvent> translateKey(XKeyEvent& event, WindowRecord& record);
+    // A release that the server sends with the next press of a repeating key.
+    bool isRepeat(const XKeyEvent& release);
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
 
     std::unique_ptr<Connection> connection;
@@ -105,6 +109,8 @@ private:
     // pointer) so that every place given relative to it means the same.
     mutable std::optional<Rect> desktop;
     ModalGrab modalGrab;
+    HeldKeys heldKeys;
+    bool repeatsWithoutReleases = false;
     HWND modalWindow = NULLHANDLE;
     HWND activationPending = NULLHANDLE;
     std::span<const std::uint8_t> iconResource;  // decoded when the first frame is made

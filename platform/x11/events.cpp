@@ -119,21 +119,18 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         forgetDestroyed(*record);
         return DisplayEvent::ofWindow(DisplayEvent::Kind::destroyed, record->state.handle);
     case FocusIn:
+        // Keys already down were pressed for another window.
+        heldKeys.takeSnapshot(connection->display());
         // A grab refused while another client held one may succeed now.
         if (modalWindow == record->state.handle && !modalGrab.held())
             modalGrab.attempt(*connection, nowMs());
         return std::nullopt;
-    case KeyPress: {
-        KeySym keysym = NoSymbol;
-        char ignored[8];
-        XLookupString(&event.xkey, ignored, sizeof ignored, &keysym, nullptr);
-        auto key = keyEvent(keysym, event.xkey.state);
-        if (!key)
-            return std::nullopt;
-        WindowRecord* frame = frameOf(*record);
-        key->window = frame ? frame->state.handle : record->state.handle;
-        return key;
-    }
+    case KeyPress:
+        return translateKey(event.xkey, *record);
+    case KeyRelease:
+        if (!isRepeat(event.xkey))
+            heldKeys.released(event.xkey.keycode);
+        return std::nullopt;
     case ButtonPress:
     case ButtonRelease:
         if (event.xbutton.button != Button1)
@@ -150,6 +147,30 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
     default:
         return std::nullopt;
     }
+}
+
+std::optional<DisplayEvent> X11Display::translateKey(XKeyEvent& event, WindowRecord& record)
+{
+    if (heldKeys.ignores(event.keycode))
+        return std::nullopt;
+    KeySym keysym = NoSymbol;
+    char ignored[8];
+    XLookupString(&event, ignored, sizeof ignored, &keysym, nullptr);
+    auto key = keyEvent(keysym, event.state);
+    if (!key)
+        return std::nullopt;
+    WindowRecord* frame = frameOf(record);
+    key->window = frame ? frame->state.handle : record.state.handle;
+    return key;
+}
+
+bool X11Display::isRepeat(const XKeyEvent& release)
+{
+    if (repeatsWithoutReleases || XEventsQueued(connection->display(), QueuedAfterReading) == 0)
+        return false;
+    XEvent next;
+    XPeekEvent(connection->display(), &next);
+    return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
 }
 
 std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> deadlineMs)

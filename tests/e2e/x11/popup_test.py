@@ -69,6 +69,24 @@ def destroyed_by_another_client(session):
     check(stderr == b"", "stderr after the window was destroyed: %r" % stderr)
 
 
+def held_key(session):
+    """Enter is already held down (for the terminal that started the popup,
+    say) when the popup takes the focus: it presses nothing, not even when
+    the key repeats or is let go; pressed again, it is a key like any other."""
+    popup = None
+    session.run(["xdotool", "keydown", "Return"])
+    try:
+        popup = Popup(session, THREE_BUTTONS)
+        time.sleep(1.5)  # beyond the server's auto-repeat delay (660 ms)
+        check(popup.proc.poll() is None, "the held Enter answered the popup with %s" % popup.proc.poll())
+    finally:
+        session.run(["xdotool", "keyup", "Return"])
+    time.sleep(0.2)
+    check(popup.proc.poll() is None, "letting Enter go answered the popup with %s" % popup.proc.poll())
+    popup.key("Return")
+    expect_exit(popup, 10, "Enter pressed again")
+
+
 def timeout(session):
     popup = Popup(session, ["Closes by itself", "/T:1"])
     expect_exit(popup, 40, "time-out")
@@ -148,7 +166,7 @@ def no_font(session):
 
 
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 destroyed_by_another_client, timeout, usage, names, geometry, system_modal, no_font)}
+                                 destroyed_by_another_client, held_key, timeout, usage, names, geometry, system_modal, no_font)}
 
 
 def main(argv):

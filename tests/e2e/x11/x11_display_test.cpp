@@ -258,6 +258,28 @@ TEST_F(X11DisplayTest, PointerAndKeysBecomeDisplayEvents)
     }
 }
 
+// A key already down when the frame takes the focus was meant for another
+// window: neither its repeats nor its release are reported; pressed again,
+// it is an ordinary key.
+TEST_F(X11DisplayTest, AKeyHeldWhenTheFocusComesIsIgnoredUntilReleased)
+{
+    xdotool("keydown Return");
+    showPopup();
+    // Beyond the server's auto-repeat delay, then the release.
+    for (const char* then : {"keyup Return", ""}) {
+        const std::uint64_t until = display->nowMs() + 900;
+        while (display->nowMs() < until)
+            if (auto event = display->waitEvent(until))
+                ADD_FAILURE() << "the held key was reported: event of kind " << int(event->kind);
+        if (*then)
+            xdotool(then);
+    }
+    xdotool("key Return");
+    DisplayEvent enter = nextEvent();
+    EXPECT_EQ(enter.kind, DisplayEvent::Kind::key);
+    EXPECT_EQ(enter.virtualKey, VK_NEWLINE);
+}
+
 TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
 {
     showPopup();
