@@ -5,9 +5,12 @@
 #pragma once
 
 #include "platform/os2def.h"
+#include "platform/doscalls.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Runs the start-up in order. A heap that cannot be set up is fatal error 218.
 void startUp(int argc, const char* const* argv);
@@ -17,9 +20,15 @@ void startUp(int argc, const char* const* argv);
 HAB processAnchorBlock();
 HMQ processMessageQueue();
 
-// Where the argument text ends: at its first "|", "<" or ">", less the blanks
-// directly in front of it; quotes give no protection. The whole length when
-// there is none of them.
-std::size_t argumentTextCut(std::string_view argumentText);
+// Where the argument text ends: at its first "|", "<" or ">" inside a part
+// written in the original line syntax, less the blanks directly in front of
+// it; quotes give no protection there. The whole length when there is none.
+// Elsewhere these characters reached the program because the user quoted
+// them for the shell: they are text.
+std::size_t argumentTextCut(std::string_view argumentText, const std::vector<platform::TextSpan>& lineSyntax);
 // Ends the process's argument text there.
 void cutArgumentText();
+
+// The one stderr line that says what of argv the command line could not
+// hold; empty when it held everything.
+std::string lineCutNotice(const platform::LineCut& cut);

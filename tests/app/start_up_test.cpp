@@ -43,6 +43,27 @@ TEST(ArgumentTextCut, EndsAtTheFirstRedirectionLessTheBlanksBeforeIt)
     }
 }
 
+TEST(ArgumentTextCut, OnlyPartsInTheOriginalLineSyntaxAreCut)
+{
+    struct Case {
+        const char* text;
+        std::vector<platform::TextSpan> lineSyntax;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"\"a > b\" \"c\"", {}, 11},
+        {"/B1:\"x|y\" \"a<b\" \"c >d\"", {{16, 22}}, 18},  // the blank in front goes too
+        {"\"a>b\" \"c>d\"", {{6, 11}}, 8},
+        {"\"a>b\" \"cd\"", {{6, 10}}, 10},
+        {"\"x\" \"y>z\"", {{0, 3}, {4, 9}}, 6},
+        {"\"ab\"", {{2, 50}}, 4},  // a span beyond the end reads to the end
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(argumentTextCut(c.text, c.lineSyntax), c.end);
+    }
+}
+
 TEST(ArgumentTextCut, WritesNulsOverEverythingBehindTheCut)
 {
     platform::setArgumentText("\"M\" <x");
@@ -76,7 +97,7 @@ TEST(StartUp, LeavesTheHeapTheHandlesAndTheCutArgumentText)
         {
             static testsupport::ScriptedDisplay display;
             display.install();
-            startUpWith({"Continue? <Y/N>", "Title"});
+            startUpWith({"\"Continue? <Y/N>\" \"Title\""});
             reportStartUp();
         },
         testing::ExitedWithCode(0), "heap yes; anchor yes; queue yes; text \\[\"Continue\\?\\]");

@@ -8,6 +8,7 @@
 #include "settings/command_line_parser.h"
 #include "tests/settings/settings_invariants.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,10 +28,16 @@ void require(bool condition, const char* what)
     }
 }
 
+// No "|", "<" or ">" is left in a part written in the original line syntax.
 void checkCut()
 {
     const std::string_view text = platform::argumentText();
-    require(text.find_first_of("|<>") == std::string_view::npos, "a redirection character survived the cut");
+    for (const platform::TextSpan& span : platform::lineSyntaxSpans()) {
+        if (span.begin >= text.size())
+            continue;
+        const std::string_view part = text.substr(span.begin, std::min(span.end, text.size()) - span.begin);
+        require(part.find_first_of("|<>") == std::string_view::npos, "a redirection character survived the cut");
+    }
 }
 
 void parseAndCheck()
@@ -54,20 +61,58 @@ void parseAndCheck()
     require(same, "parsing the same text twice differs");
 }
 
+// The length of the line the parser joins from a text: its blank-separated
+// words with single blanks between them.
+std::size_t joinedLength(std::string_view text)
+{
+    std::size_t length = 0;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ') {
+            blank = length > 0;
+            continue;
+        }
+        length += blank ? 2 : 1;
+        blank = false;
+    }
+    return length;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
+                                                                     : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > bytes.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
 void checkRebuild(const std::vector<std::string>& arguments)
 {
     std::vector<const char*> argv{"merivox2"};
-    for (const std::string& argument : arguments)
+    bool allUtf8 = true;
+    for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
+        allUtf8 = allUtf8 && isValidUtf8(argument);
+    }
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
-    const std::string text = platform::rebuildArgumentText(argc, argv.data());
-    std::size_t least = arguments.empty() ? 0 : arguments.size() - 1;
-    for (const std::string& argument : arguments)
-        least += argument.size();
-    require(text.size() >= least && text.size() <= least + 2 * arguments.size(), "rebuilt text of a wrong length");
+    const platform::RebuiltArguments rebuilt = platform::rebuildArguments(argc, argv.data());
+    const std::string& text = rebuilt.text;
     require(text.find('\0') == std::string::npos, "a NUL in the rebuilt text");
+    require(joinedLength(text) <= platform::argumentLineRoom, "the rebuilt text does not fit the line");
+    require(!allUtf8 || isValidUtf8(text), "the rebuilt text splits a character");
+    for (const platform::TextSpan& span : rebuilt.lineSyntax)
+        require(span.begin <= span.end && span.end <= text.size(), "a span outside the text");
+    require(rebuilt.cut.keptBytes <= rebuilt.cut.totalBytes, "more kept of an argument than it has");
 
     platform::setCommandLine(argc, argv.data());
     require(text == platform::argumentText(), "the block holds another argument text");

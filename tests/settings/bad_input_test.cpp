@@ -66,10 +66,10 @@ TEST(BadInput, HundredThousandArguments)
     EXPECT_EQ(brokenSettingsInvariant(settings), "");
 }
 
-TEST(BadInput, RedirectionCharactersEverywhere)
+TEST(BadInput, RedirectionCharactersInArgumentsOfTheirOwnAreText)
 {
     const PopupSettings settings = parsedArgv({"<", ">", "|"});
-    expectSettings(settings, {.usage = true});
+    expectSettings(settings, {.message = "<", .title = "|"});
 }
 
 }  // namespace
