@@ -152,6 +152,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtyKeys, testing::Values(
     KeysCase{"ctrlC", {"C-c"}, 0}),
     [](const testing::TestParamInfo<KeysCase>& testCase) { return std::string(testCase.param.name); });
 
+// The command lines scripts write, as the shell hands them over: what the
+// screen must show, the keys pressed and the exit code that must come back.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> shown;
+    std::vector<std::string> keys;
+    int status;
+    std::string errors;  // a part of the one stderr line, or "" for none
+};
+
+class TtyCommandLines : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(TtyCommandLines, ShowWhatTheShellHandedOver)
+{
+    const CommandLineCase& line = GetParam();
+    TmuxPane::Options options;
+    options.redirect = "2> err";
+    TmuxPane pane(line.arguments, options);
+    for (const std::string& text : line.shown) ASSERT_TRUE(pane.waitForText(text)) << text << "\n" << describe(pane);
+    pane.sendKeys(line.keys);
+    EXPECT_EQ(pane.exitStatus(), line.status) << describe(pane);
+    const std::string errors = pane.file("err");
+    if (line.errors.empty()) {
+        EXPECT_EQ(errors, "");
+    } else {
+        EXPECT_NE(errors.find(line.errors), std::string::npos) << errors;
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtyCommandLines, testing::Values(
+    CommandLineCase{"slashAtTheStart", {"/var is full", "Disk"}, {"/var is full", "Disk", "OK"}, {"Enter"}, 20, ""},
+    CommandLineCase{"pathInTheMessage", {"/tmp/report.txt written"}, {"/tmp/report.txt written"}, {"Enter"}, 20, ""},
+    CommandLineCase{"slashSmInTheMessage", {"/smb share unreachable"}, {"/smb share unreachable"}, {"Enter"}, 20,
+                    ""},
+    CommandLineCase{"quoteInTheMessage", {"Screen is 24\" wide", "Monitor", "/B1:~Yes", "/B2:~No", "/T:10"},
+                    {"Screen is 24\xE2\x80\x9D wide", "Monitor", "Yes", "No"}, {"Tab", "Enter"}, 20, ""},
+    CommandLineCase{"greaterThanInTheMessage", {"Size > 10 GB, delete?", "Disk", "/B1:~Yes", "/B2:~No", "/T:30"},
+                    {"Size > 10 GB, delete?", "Disk", "Yes", "No"}, {"Enter"}, 10, ""},
+    CommandLineCase{"timeOutBehindAGreaterThan", {"Size > 10 GB, delete?", "Disk", "/B1:~Yes", "/B2:~No", "/T:1"},
+                    {"Size > 10 GB"}, {}, 40, ""},
+    CommandLineCase{"longMessage", {std::string(249, 'x'), "Backup", "/B1:~Keep", "/B2:~Delete"},
+                    {"xxxxxxxxxx", "Keep", "Delete"}, {"Tab", "Enter"}, 20,
+                    "argument 1 is cut to 226 of its 249 bytes"},
+    CommandLineCase{"wholeLineAsOneArgument", {"\"Ready\" \"Setup\" /B1:\"~Go\""}, {"Ready", "Setup", "Go"},
+                    {"Enter"}, 10, ""},
+    CommandLineCase{"wholeLineCutAtItsLessThan", {"\"Continue? <Y/N>\" \"Title\""}, {"Continue", "OK"}, {"Enter"},
+                    20, ""}),
+    [](const testing::TestParamInfo<CommandLineCase>& testCase) { return std::string(testCase.param.name); });
+
+TEST(TtyCommandLines, GnuStyleOptionIsRefusedWithoutAPopup)
+{
+    TmuxPane::Options options;
+    options.redirect = "2> err";
+    TmuxPane pane({"--title", "Backup", "--text", "Disk full"}, options);
+    EXPECT_EQ(pane.exitStatus(), 2) << describe(pane);
+    const std::string errors = pane.file("err");
+    EXPECT_NE(errors.find("--title is not an option"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("--help"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
 TEST(TtyTimeout, EndsWithFortyAndRestoresTheTerminal)
 {
     TmuxPane pane({"Soon gone", "/T:1"});

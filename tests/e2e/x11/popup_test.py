@@ -165,8 +165,66 @@ def no_font(session):
     check(len(lines) == 1 and "font" in lines[0], "stderr without fonts: %r" % result.stderr)
 
 
+LONG_MESSAGE = "x" * 249
+# The command lines scripts write, as the shell hands them over: what the
+# popup shows (message, title or None for the default, buttons), the keys
+# pressed and the exit code that must come back.
+COMMAND_LINES = [
+    (["/var is full", "Disk"], "/var is full", "Disk", ["OK"], ["Return"], 20),
+    (["/tmp/report.txt written"], "/tmp/report.txt written", None, ["OK"], ["Return"], 20),
+    (["/smb share unreachable"], "/smb share unreachable", None, ["OK"], ["Return"], 20),
+    (['Screen is 24" wide', "Monitor", "/B1:~Yes", "/B2:~No", "/T:10"], "Screen is 24\u201d wide", "Monitor",
+     ["Yes", "No"], ["Tab", "Return"], 20),
+    (["Size > 10 GB, delete?", "Disk", "/B1:~Yes", "/B2:~No", "/T:30"], "Size > 10 GB, delete?", "Disk",
+     ["Yes", "No"], ["Return"], 10),
+    (["Size > 10 GB, delete?", "Disk", "/B1:~Yes", "/B2:~No", "/T:1"], "Size > 10 GB, delete?", "Disk",
+     ["Yes", "No"], [], 40),
+    ([LONG_MESSAGE, "Backup", "/B1:~Keep", "/B2:~Delete"], "x" * 226, None, ["Keep", "Delete"], ["Tab", "Return"], 20),
+    (['"Ready" "Setup" /B1:"~Go"'], "Ready", "Setup", ["Go"], ["Return"], 10),
+    (['"Continue? <Y/N>" "Title"'], "Continue", None, ["OK"], ["Return"], 20),
+]
+
+
+def command_lines(session):
+    probe = XClient(session.display)
+    try:
+        for args, message, title, buttons, keys, code in COMMAND_LINES:
+            popup = Popup(session, args)
+            what = "%r" % (args if args[0] != LONG_MESSAGE else ["x" * 249] + args[1:],)
+            shown = [n for _, n, i in popup.controls() if i["map"] == "IsViewable"]
+            check(message in shown, "%s: message not shown; shown %r" % (what, shown))
+            check(sorted(n for n in shown if n != message) == sorted(buttons), "%s: buttons %r" % (what, shown))
+            if title is not None:
+                check(popup.name(popup.frame) == title, "%s: title %r" % (what, popup.name(popup.frame)))
+            # Only "/SM" makes a popup system-modal, not a message that begins with "/sm".
+            check(probe.can_grab_keyboard(), "%s: the keyboard is held" % what)
+            if keys:
+                popup.key(*keys)
+            expect_exit(popup, code, what)
+            errors = popup.proc.stderr.read().decode()
+            if args[0] == LONG_MESSAGE:
+                check(errors.count("\n") == 1 and "argument 1 is cut to 226 of its 249 bytes" in errors,
+                      "%s: stderr %r" % (what, errors))
+            else:
+                check(errors == "", "%s: stderr %r" % (what, errors))
+    finally:
+        probe.close()
+
+
+def refused_options(session):
+    """A GNU-style option: exit 2, one line on stderr, no window at all."""
+    for args in (["--title", "Backup", "--text", "Disk full"], ["Disk full", "-v"]):
+        result = subprocess.run([MERIVOX2] + args, env=session.env, capture_output=True, text=True,
+                                timeout=HANG_SECONDS)
+        check(result.returncode == 2, "%r: exit %d, expected 2" % (args, result.returncode))
+        check(result.stderr.count("\n") == 1 and "--help" in result.stderr, "%r: stderr %r" % (args, result.stderr))
+        windows = session.run(["xdotool", "search", "--classname", "^merivox2$"]).stdout.split()
+        check(windows == [], "%r: windows %r" % (args, windows))
+
+
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 destroyed_by_another_client, held_key, timeout, usage, names, geometry, system_modal, no_font)}
+                                 destroyed_by_another_client, held_key, timeout, usage, names, geometry, system_modal, no_font,
+                                 command_lines, refused_options)}
 
 
 def main(argv):
