@@ -3,7 +3,9 @@
 //   - time from exec to the first complete frame (message and every button
 //     label on the screen), median of the runs;
 //   - wake-ups per second while idle: context switches of the process over a
-//     quiet interval once the frame is up.
+//     quiet interval once the frame is up;
+// and on a bare pseudo-terminal the first frame again, then one Esc: from
+// writing it to the end of the process.
 // Usage: bench_tty [path/to/merivox2] [runs]
 #include <poll.h>
 #include <pty.h>
@@ -133,10 +135,16 @@ private:
     std::string directory_;
 };
 
+struct BareRun {
+    double frameMs = -1;
+    double escapeMs = -1;
+};
+
 // The same start on a bare pseudo-terminal of 80 x 24, without tmux in the
 // way: from fork to the last byte of the first frame, the frame being over
-// once the program has written nothing for a quiet interval.
-double barePtyFrameMs(const std::string& command)
+// once the program has written nothing for a quiet interval. Then one Esc,
+// written alone: from then until the process has ended.
+BareRun barePtyRun(const std::string& command)
 {
     struct winsize size = {};
     size.ws_row = 24;
@@ -144,7 +152,7 @@ double barePtyFrameMs(const std::string& command)
     int master = -1;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-    if (pid < 0) return -1;
+    if (pid < 0) return {};
     if (pid == 0) {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
@@ -164,10 +172,33 @@ double barePtyFrameMs(const std::string& command)
         last = std::chrono::steady_clock::now();
         seen = true;
     }
+    BareRun result;
+    if (seen) result.frameMs = std::chrono::duration<double, std::milli>(last - start).count();
+
+    // Esc, then drain what the program writes on its way out until it ends.
+    const auto escape = std::chrono::steady_clock::now();
+    bool ended = seen && write(master, "\x1b", 1) == 1 ? false : true;
+    const auto limit = escape + std::chrono::seconds(5);
+    while (!ended && std::chrono::steady_clock::now() < limit) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            result.escapeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - escape).count();
+            close(master);
+            return result;
+        }
+        pollfd watched{master, POLLIN, 0};
+        if (poll(&watched, 1, 1) > 0 && read(master, buffer, sizeof buffer) <= 0) {
+            // The terminal's last user is gone: the process is ending.
+            waitpid(pid, &status, 0);
+            result.escapeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - escape).count();
+            close(master);
+            return result;
+        }
+    }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(master);
-    return seen ? std::chrono::duration<double, std::milli>(last - start).count() : -1;
+    return result;
 }
 
 double median(std::vector<double> values)
@@ -210,7 +241,8 @@ int main(int argc, char** argv)
         }
 
     Server server;
-    std::vector<std::vector<double>> frames(peers.size()), wakeups(peers.size()), bare(peers.size());
+    std::vector<std::vector<double>> frames(peers.size()), wakeups(peers.size()), bare(peers.size()),
+        escapes(peers.size());
     for (int i = 0; i < runs; ++i) {
         for (std::size_t p = 0; p < peers.size(); ++p) {
             // Idle wake-ups need a longer quiet interval; measure them on a few runs only.
@@ -218,22 +250,24 @@ int main(int argc, char** argv)
             const Sample sample = server.measure(peers[p], idleRun ? 2.0 : 0.0);
             if (sample.firstFrameMs >= 0) frames[p].push_back(sample.firstFrameMs);
             if (idleRun && sample.wakeupsPerSecond >= 0) wakeups[p].push_back(sample.wakeupsPerSecond);
-            if (const double ms = barePtyFrameMs(peers[p].command); ms >= 0) bare[p].push_back(ms);
+            const BareRun run = barePtyRun(peers[p].command);
+            if (run.frameMs >= 0) bare[p].push_back(run.frameMs);
+            if (run.escapeMs >= 0) escapes[p].push_back(run.escapeMs);
         }
     }
 
     const double whiptailFrame = median(frames[1]);
     const double whiptailBare = median(bare[1]);
     std::printf("terminal display, tmux 80 x 24, %d interleaved runs (median)\n", runs);
-    std::printf("%-10s %16s %12s %18s %14s %12s\n", "program", "first frame ms", "vs whiptail", "idle wake-ups/s",
-                "bare pty ms", "vs whiptail");
+    std::printf("%-10s %16s %12s %18s %14s %12s %14s\n", "program", "first frame ms", "vs whiptail",
+                "idle wake-ups/s", "bare pty ms", "vs whiptail", "Esc to exit ms");
     for (std::size_t p = 0; p < peers.size(); ++p) {
         const double frame = median(frames[p]);
         const double bareFrame = median(bare[p]);
-        std::printf("%-10s %16.1f %11.2fx %18.2f %14.1f %11.2fx\n", peers[p].name.c_str(), frame,
+        std::printf("%-10s %16.1f %11.2fx %18.2f %14.1f %11.2fx %14.1f\n", peers[p].name.c_str(), frame,
                     whiptailFrame > 0 ? frame / whiptailFrame : 0.0, median(wakeups[p]), bareFrame,
-                    whiptailBare > 0 ? bareFrame / whiptailBare : 0.0);
+                    whiptailBare > 0 ? bareFrame / whiptailBare : 0.0, median(escapes[p]));
     }
-    std::printf("targets: merivox2 first frame <= 0.5x whiptail; 0 idle wake-ups/s\n");
+    std::printf("targets: merivox2 first frame <= 0.5x whiptail; 0 idle wake-ups/s; Esc to exit < 15 ms\n");
     return 0;
 }

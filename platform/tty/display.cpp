@@ -3,17 +3,20 @@
 #include "platform/display/clock.h"
 
 #include "platform/tty/drawing.h"
-#include "platform/tty/keys.h"
 
 #include <curses.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace platform::tty {
 namespace {
+
+// How long the rest of a key's sequence may take to follow its beginning.
+constexpr std::uint64_t sequenceRestMs = 50;
 
 // The terminal hung up: the line is gone, not merely quiet.
 bool hungUp(int fd)
@@ -177,63 +180,35 @@ TerminalDisplay::Wake TerminalDisplay::wait(std::optional<std::uint64_t> deadlin
     }
 }
 
+void TerminalDisplay::queue(const std::vector<TerminalInput>& inputs)
+{
+    for (const TerminalInput& input : inputs) {
+        if (input.kind == TerminalInput::Kind::key) {
+            pending_.push_back(input.key);
+            continue;
+        }
+        const auto kind = input.kind == TerminalInput::Kind::pointerPress ? DisplayEvent::Kind::pointerPress
+                                                                           : DisplayEvent::Kind::pointerRelease;
+        pending_.push_back(DisplayEvent::ofWindow(kind, windowAt(input.column, input.row)));
+    }
+}
+
+// One read of what the terminal has sent, decoded whole: its keys are
+// handled before anything more is read, however fast they come.
 void TerminalDisplay::readInput()
 {
-    bool readAnything = false;
-    bool afterEscape = false;
-    while (true) {
-        wint_t code = 0;
-        const int status = wget_wch(stdscr, &code);
-        if (status == ERR) break;
-        readAnything = true;
-        const char32_t key = static_cast<char32_t>(code);
-
-        if (status == KEY_CODE_YES && code == KEY_MOUSE) {
-            MEVENT mouse = {};
-            if (getmouse(&mouse) != OK) continue;
-            DisplayEvent event;
-            event.window = windowAt(mouse.x, mouse.y);
-            if (mouse.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) {
-                event.kind = DisplayEvent::Kind::pointerPress;
-                pending_.push_back(event);
-            }
-            if (mouse.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) {
-                event.kind = DisplayEvent::Kind::pointerRelease;
-                pending_.push_back(event);
-            }
-            continue;
-        }
-        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-            dirty_ = true;
-            continue;
-        }
-        // An Esc directly followed by a character is that character with Alt.
-        if (status == OK && key == escapeCharacter && !afterEscape) {
-            afterEscape = true;
-            continue;
-        }
-        if (afterEscape) {
-            afterEscape = false;
-            if (auto event = keyEvent(status, key, true); event && key != escapeCharacter && status == OK) {
-                pending_.push_back(*event);
-                continue;
-            }
-            if (auto escape = keyEvent(OK, escapeCharacter, false)) pending_.push_back(*escape);
-            if (status == OK && key == escapeCharacter) {
-                afterEscape = true;
-                continue;
-            }
-        }
-        if (auto event = keyEvent(status, key, false)) pending_.push_back(*event);
-    }
-    if (afterEscape)
-        if (auto escape = keyEvent(OK, escapeCharacter, false)) pending_.push_back(*escape);
-
-    // Readable yet nothing to read, several times over: the line is dead.
-    if (!readAnything && (hungUp(session_->fd()) || ++emptyReads_ >= 3))
+    char bytes[4096];
+    const ssize_t count = ::read(session_->fd(), bytes, sizeof bytes);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    // Readable yet nothing to read, or an error: the line is dead.
+    if (count <= 0) {
         loseTerminal();
-    else if (readAnything)
-        emptyReads_ = 0;
+        return;
+    }
+    queue(keys_.decode(std::string_view(bytes, static_cast<std::size_t>(count))));
+    if (keys_.waitingForRest())
+        restDeadlineMs_ = monotonicMs() + sequenceRestMs;
 }
 
 std::optional<DisplayEvent> TerminalDisplay::waitEvent(std::optional<std::uint64_t> deadlineMs)
@@ -245,8 +220,14 @@ std::optional<DisplayEvent> TerminalDisplay::waitEvent(std::optional<std::uint64
             return event;
         }
         if (lost_) return DisplayEvent::lost();
-        switch (wait(deadlineMs, true)) {
-        case Wake::timeout: return std::nullopt;
+        // A key's sequence begun at the end of the last read waits a little
+        // for its rest, and no longer.
+        const bool restDue = keys_.waitingForRest() && (!deadlineMs || restDeadlineMs_ < *deadlineMs);
+        switch (wait(restDue ? std::optional<std::uint64_t>(restDeadlineMs_) : deadlineMs, true)) {
+        case Wake::timeout:
+            if (!restDue) return std::nullopt;
+            queue(keys_.giveUpRest());
+            break;
         case Wake::input: readInput(); break;
         case Wake::other: break;
         }

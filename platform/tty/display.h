@@ -3,9 +3,10 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/tty/keys.h"
+#include "platform/tty/layout.h"
 #include "platform/tty/session.h"
 #include "platform/tty/signals.h"
-#include "platform/tty/layout.h"
 
 #include <deque>
 #include <map>
@@ -43,6 +44,7 @@ private:
     void handleSignals();
     void loseTerminal();
     void readInput();
+    void queue(const std::vector<TerminalInput>& inputs);
     void draw();
     HWND windowAt(int column, int row) const;
     std::vector<const WindowState*> childrenOf(HWND frame) const;
@@ -54,9 +56,10 @@ private:
     std::vector<HWND> frameOrder_;  // top-level windows, the front one last
     std::map<HWND, FrameLayout> layouts_;
     std::deque<DisplayEvent> pending_;
+    KeyDecoder keys_;
+    std::uint64_t restDeadlineMs_ = 0;
     bool dirty_ = true;
     bool lost_ = false;
-    int emptyReads_ = 0;
 };
 
 }  // namespace platform::tty

@@ -17,9 +17,6 @@
 namespace platform::tty {
 namespace {
 
-// How long a lone Esc waits for the rest of a key's sequence.
-constexpr int escapeDelayMs = 40;
-
 TerminalSession* openSession = nullptr;
 
 extern "C" void closeAtExit()
@@ -94,9 +91,9 @@ std::unique_ptr<TerminalSession> TerminalSession::open()
     raw();
     noecho();
     nonl();
+    // Keys are read and decoded by the display itself; curses only draws.
+    // The keypad mode is still asked for: the keypad's Enter then arrives.
     keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(escapeDelayMs);
     curs_set(0);
     mouseinterval(0);
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
