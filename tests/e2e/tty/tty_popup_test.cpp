@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +217,56 @@ TEST(TtyCommandLines, GnuStyleOptionIsRefusedWithoutAPopup)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
+// Bytes as terminals send them, whatever tmux's own keypad mode: cursor keys
+// in the normal (ESC [) and the keypad (ESC O) form, Shift+Tab, and Home and
+// End, whose bytes must press nothing (the buttons' mnemonics are H and F).
+struct SequenceCase {
+    const char* name;
+    std::string bytes;
+    int status;
+};
+
+class TtyKeySequences : public testing::TestWithParam<SequenceCase> {};
+
+TEST_P(TtyKeySequences, AnswerAsTheKeysMean)
+{
+    TmuxPane pane({"Disk full", "Backup", "/B1:~Yes", "/B2:~Hold", "/B3:~Fail"});
+    ASSERT_TRUE(pane.waitForText("Fail")) << describe(pane);
+    pane.sendLiteral(GetParam().bytes);
+    pane.sendKeys({"Enter"});
+    EXPECT_EQ(pane.exitStatus(), GetParam().status) << describe(pane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtyKeySequences, testing::Values(
+    SequenceCase{"normalRight", "\x1b[C", 20},
+    SequenceCase{"keypadRight", "\x1bOC", 20},
+    SequenceCase{"normalDownDown", "\x1b[B\x1b[B", 30},
+    SequenceCase{"keypadRightThenNormalLeft", "\x1bOC\x1bOC\x1b[D", 20},
+    SequenceCase{"ctrlRight", "\x1b[1;5C", 20},
+    SequenceCase{"shiftTabWraps", "\x1b[Z", 30},
+    SequenceCase{"homeAndEndPressNothing", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~", 10},
+    SequenceCase{"functionKeysPressNothing", "\x1bOP\x1b[15~\x1b[3~", 10}),
+    [](const testing::TestParamInfo<SequenceCase>& testCase) { return std::string(testCase.param.name); });
+
+// A stream of Esc faster than any wait for a sequence's rest (key repeat, a
+// script): the first one ends the popup while the stream goes on.
+TEST(TtyEscape, EndsThePopupWhileEscapesKeepComing)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const std::string status = pane.directory() + "/status";
+    const auto limit = std::chrono::steady_clock::now() + TmuxPane::patience;
+    int sent = 0;
+    while (access(status.c_str(), F_OK) != 0 && std::chrono::steady_clock::now() < limit) {
+        pane.sendKeys({"Escape"});
+        ++sent;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(access(status.c_str(), F_OK), 0) << "still open after " << sent << " Esc 20 ms apart\n"
+                                              << describe(pane);
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
 TEST(TtyTimeout, EndsWithFortyAndRestoresTheTerminal)
 {
     TmuxPane pane({"Soon gone", "/T:1"});
@@ -234,6 +286,19 @@ TEST(TtyMouse, ClickOnAButtonPressesIt)
     const std::string at = std::to_string(column + 1) + ";" + std::to_string(row + 1);
     pane.sendLiteral("\x1b[<0;" + at + "M\x1b[<0;" + at + "m");
     EXPECT_EQ(pane.exitStatus(), 30) << describe(pane);
+}
+
+TEST(TtyMouse, ClickInTheOlderMouseFormPressesToo)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const auto lines = pane.lines();
+    const int row = rowOf(lines, "No");
+    const int column = columnOf(lines[row], "No");
+    // ESC [ M, then button, column and row, each 32 more (coordinates from 1).
+    const std::string at{static_cast<char>(column + 33), static_cast<char>(row + 33)};
+    pane.sendLiteral("\x1b[M " + at + "\x1b[M#" + at);
+    EXPECT_EQ(pane.exitStatus(), 20) << describe(pane);
 }
 
 TEST(TtyScreen, ShellScreenComesBackAndRedirectedOutputChangesNothing)
