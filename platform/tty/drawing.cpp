@@ -67,9 +67,22 @@ void drawMessage(const WindowState& text, const CellRect& cells, const DrawStyle
     }
 }
 
-// "[ label ]", or "< label >" for the default button, filling its slot; the
+// The button Enter presses, which carries the default mark: the focused push
+// button, else the default one (as on X11, the mark follows the focus).
+HWND markedButton(const std::vector<const WindowState*>& children)
+{
+    HWND byStyle = NULLHANDLE;
+    for (const WindowState* child : children) {
+        if (child->kind != WindowKind::pushButton || !child->visible) continue;
+        if (child->focused) return child->handle;
+        if ((child->style & BS_DEFAULT) && byStyle == NULLHANDLE) byStyle = child->handle;
+    }
+    return byStyle;
+}
+
+// "[ label ]", or "< label >" for the marked button, filling its slot; the
 // focused button in reverse video, its mnemonic underlined.
-void drawButton(const WindowState& button, const CellRect& cells, const DrawStyle& style)
+void drawButton(const WindowState& button, bool enterPresses, const CellRect& cells, const DrawStyle& style)
 {
     if (cells.width <= 0 || cells.height <= 0) return;
     const MnemonicText label = parseMnemonic(decodeText(button.text));
@@ -80,7 +93,6 @@ void drawButton(const WindowState& button, const CellRect& cells, const DrawStyl
     if (button.focused) face |= A_REVERSE;
     if (button.pressed) face |= A_REVERSE | A_BOLD;
     const int row = cells.row + (cells.height - 1) / 2;
-    const bool isDefault = (button.style & BS_DEFAULT) != 0;
 
     attrset(face);
     mvhline(row, cells.column, ' ', cells.width);
@@ -88,8 +100,8 @@ void drawButton(const WindowState& button, const CellRect& cells, const DrawStyl
     int inner = cells.width;
     int column = cells.column;
     if (cells.width >= 3) {
-        put(row, cells.column, isDefault ? U"<" : U"[", 1, face);
-        put(row, cells.column + cells.width - 1, isDefault ? U">" : U"]", 1, face);
+        put(row, cells.column, enterPresses ? U"<" : U"[", 1, face);
+        put(row, cells.column + cells.width - 1, enterPresses ? U">" : U"]", 1, face);
         inner -= 2;
         column += 1;
     }
@@ -124,12 +136,13 @@ void drawFrame(const WindowState& frame, const std::vector<const WindowState*>& 
         drawBorder(layout.box);
         drawTitle(frame, layout.box, style);
     }
+    const HWND marked = markedButton(children);
     for (const ChildCells& placed : layout.children) {
         const auto found = std::find_if(children.begin(), children.end(),
                                         [&](const WindowState* child) { return child->handle == placed.handle; });
         if (found == children.end()) continue;
         if ((*found)->kind == WindowKind::pushButton)
-            drawButton(**found, placed.cells, style);
+            drawButton(**found, (*found)->handle == marked, placed.cells, style);
         else if ((*found)->kind == WindowKind::staticText)
             drawMessage(**found, placed.cells, style);
     }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,33 @@ TEST(TtyLayout, ShowsTitleMessageAndButtonsWhereTheTemplatePutsThem)
     EXPECT_EQ(lines[buttons].find("~"), std::string::npos) << "mnemonic marks are not drawn";
     pane.sendKeys({"Escape"});
     EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+// The button Enter presses carries the mark: it follows the focus.
+TEST(TtyLayout, DefaultMarkFollowsTheFocus)
+{
+    TmuxPane pane(threeButtons);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    const int row = rowOf(pane.lines(), "Maybe");
+    const auto markAt = [&](int column) {
+        return [row, column](const std::string& screen) {
+            std::istringstream lines(screen);
+            std::string line;
+            for (int i = 0; i <= row && std::getline(lines, line); ++i) {
+            }
+            return columnOf(line, "<") == column && std::count(line.begin(), line.end(), '<') == 1 &&
+                   std::count(line.begin(), line.end(), '>') == 1;
+        };
+    };
+    EXPECT_TRUE(pane.waitFor(markAt(16))) << describe(pane);
+    pane.sendKeys({"Tab"});
+    EXPECT_TRUE(pane.waitFor(markAt(32))) << describe(pane);
+    pane.sendKeys({"Right"});
+    EXPECT_TRUE(pane.waitFor(markAt(49))) << describe(pane);
+    pane.sendKeys({"Left"});
+    EXPECT_TRUE(pane.waitFor(markAt(32))) << describe(pane);
+    pane.sendKeys({"Enter"});
+    EXPECT_EQ(pane.exitStatus(), 20);
 }
 
 TEST(TtyLayout, UsagePopupShowsFourLinesAndOkInTheMiddleSlot)
