@@ -143,7 +143,8 @@ void setDisplayOpener(DisplayOpener opener);
 // The terminal display, built into the program: the popup drawn with
 // ncursesw on the controlling terminal. Null when the process has no
 // controlling terminal or its TERM cannot address the screen; says nothing
-// on stderr (the chooser does).
+// on stderr (the chooser does, naming the reason a terminal that is there
+// cannot be used).
 std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& data);
 
 // Installs the system's chooser: each display module beside the program

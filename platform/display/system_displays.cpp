@@ -7,6 +7,7 @@
 // without any toolkit or font library. Modules are found relative to the
 // program's own file, never through the environment.
 #include "platform/display.h"
+#include "platform/display/registry.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -36,6 +37,8 @@ constexpr const char* displayModuleEntry = "merivox2_open_display";
 using OpenModuleDisplay = Display* (*)(const DisplayOpenData*);
 
 DisplayOpener builtInDisplay = nullptr;
+// Why a display the environment names could not show the popup, if one said so.
+std::string unusableReason;
 
 std::string programDirectory()
 {
@@ -79,11 +82,19 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
         if (auto display = builtInDisplay(data))
             return display;
     }
-    std::fputs("merivox2: no display and no terminal to show the popup on\n", stderr);
+    if (unusableReason.empty())
+        std::fputs("merivox2: no display and no terminal to show the popup on\n", stderr);
+    else
+        std::fprintf(stderr, "merivox2: no display to show the popup on, and %s\n", unusableReason.c_str());
     return nullptr;
 }
 
 }  // namespace
+
+void noteDisplayUnusable(std::string reason)
+{
+    unusableReason = std::move(reason);
+}
 
 void useSystemDisplays(DisplayOpener builtIn)
 {

@@ -1,6 +1,7 @@
 #include "platform/tty/display.h"
 
 #include "platform/display/clock.h"
+#include "platform/display/registry.h"
 
 #include "platform/tty/drawing.h"
 
@@ -260,8 +261,12 @@ namespace platform {
 std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& /*data*/)
 {
     auto signals = std::make_unique<tty::TerminalSignals>();
-    auto session = tty::TerminalSession::open();
-    if (!session) return nullptr;
+    std::string whyNot;
+    auto session = tty::TerminalSession::open(whyNot);
+    if (!session) {
+        if (!whyNot.empty()) noteDisplayUnusable(whyNot);
+        return nullptr;
+    }
     return std::make_unique<tty::TerminalDisplay>(std::move(signals), std::move(session));
 }
 

@@ -45,30 +45,53 @@ std::string leaveSequence()
     return leave + capability("rmcup");
 }
 
-// TERM names a terminal that can address the screen.
-bool usableTerminal(const char* term, int fd)
+// The terminal type as it may be named on stderr: only a name of the usual
+// characters is repeated.
+std::string shownType(const char* term)
+{
+    for (const char* c = term; *c; ++c)
+        if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+              std::strchr("._+-", *c)))
+            return "in TERM";
+    return term;
+}
+
+// Whether TERM names a terminal that can address the screen; why not if not.
+bool usableTerminal(const char* term, int fd, std::string& whyNot)
 {
     int error = 0;
-    if (setupterm(term, fd, &error) != OK) return false;
+    if (setupterm(term, fd, &error) != OK) {
+        whyNot = error == -1 ? "no terminfo database is installed"
+                             : "the terminal type " + shownType(term) + " is unknown to terminfo";
+        return false;
+    }
     const bool usable = hasCapability("cup");
     del_curterm(cur_term);
+    if (!usable)
+        whyNot = "the terminal type " + shownType(term) + " cannot place the cursor";
     return usable;
 }
 
 }  // namespace
 
-std::unique_ptr<TerminalSession> TerminalSession::open()
+std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot)
 {
-    const char* term = std::getenv("TERM");
-    if (!term || !*term) return nullptr;
+    whyNot.clear();
     const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
 
     std::unique_ptr<TerminalSession> session(new TerminalSession);
     session->fd_ = fd;
+    whyNot = "the terminal cannot be set up";
     if (!isatty(fd) || tcgetattr(fd, &session->savedModes_) != 0) return nullptr;
     session->modesSaved_ = true;
-    if (!usableTerminal(term, fd)) return nullptr;
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        whyNot = "TERM does not name the terminal's type";
+        return nullptr;
+    }
+    if (!usableTerminal(term, fd, whyNot)) return nullptr;
+    whyNot = "the terminal cannot be set up";
 
     // Wide characters need the user's character type; the rest of the
     // locale stays as the program had it.
@@ -99,6 +122,7 @@ std::unique_ptr<TerminalSession> TerminalSession::open()
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
     session->canUnderline_ = hasCapability("smul");
     armCrashRestore(fd, session->savedModes_, leaveSequence());
+    whyNot.clear();
 
     if (!openSession) {
         static bool registered = false;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 struct screen;  // curses' SCREEN
 
@@ -15,9 +16,11 @@ namespace platform::tty {
 class TerminalSession {
 public:
     // Null when there is no controlling terminal, or TERM is unset or cannot
-    // move the cursor. Must be called with the terminal signals in place, so
-    // that curses installs no handlers of its own for them.
-    static std::unique_ptr<TerminalSession> open();
+    // move the cursor; whyNot then says which, in a few words to follow
+    // "no display, and" (empty: there is no terminal at all). Must be called
+    // with the terminal signals in place, so that curses installs no handlers
+    // of its own for them.
+    static std::unique_ptr<TerminalSession> open(std::string& whyNot);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

@@ -438,3 +438,37 @@ TEST(TtyAbsent, WithoutATerminalSaysSoOnceAndExitsZero)
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal is there, but its type cannot show the popup: the one stderr
+// line names that, not a missing terminal.
+struct TerminalTypeCase {
+    const char* name;
+    const char* term;
+    const char* reason;
+};
+
+class TtyUnusableType : public testing::TestWithParam<TerminalTypeCase> {};
+
+TEST_P(TtyUnusableType, SaysWhyOnOneLineAndExitsZero)
+{
+    TmuxPane::Options options;
+    options.before = std::string("TERM=") + shellQuoted(GetParam().term) + "; export TERM";
+    options.redirect = "2> err";
+    TmuxPane pane({"Hello", "/B1:~Yes"}, options);
+    EXPECT_EQ(pane.exitStatus(), 0) << describe(pane);
+    const std::string errors = pane.file("err");
+    EXPECT_NE(errors.find(GetParam().reason), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("no terminal"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtyUnusableType, testing::Values(
+    TerminalTypeCase{"dumb", "dumb", "the terminal type dumb cannot place the cursor"},
+    TerminalTypeCase{"unset", "", "TERM does not name the terminal's type"},
+    TerminalTypeCase{"unknown", "no-such-terminal", "the terminal type no-such-terminal is unknown to terminfo"},
+    TerminalTypeCase{"oddCharacters", "x\x1b[2J", "the terminal type in TERM is unknown to terminfo"}),
+    [](const testing::TestParamInfo<TerminalTypeCase>& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
