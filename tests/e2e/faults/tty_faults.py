@@ -163,6 +163,61 @@ def answered():
         popup.close()
 
 
+def address_space_limit_for_218():
+    """The smallest address space (in MiB steps) in which the program starts
+    but cannot reserve its heap: there it ends with fatal error 218."""
+    import resource
+    import subprocess
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    for mib in range(2, 257):
+        limit = mib << 20
+
+        def limited(limit=limit):
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        result = subprocess.run([MERIVOX2, "Hi", "/T:1"], env=env, preexec_fn=limited, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                                timeout=HANG_SECONDS)
+        if result.returncode == 218:
+            return limit
+    return None
+
+
+def fatal_at_start_beeps():
+    """Fatal error 218 before any display is open rings the controlling
+    terminal's bell, and says so on stderr."""
+    import pty
+    import resource
+    if os.environ.get("MERIVOX_SANITIZED") == "1":
+        print("skipped: the sanitizers need more address space than the limit leaves")
+        return
+    limit = address_space_limit_for_218()
+    check(limit is not None, "no address space limit made the start fail with 218")
+    pid, master = pty.fork()
+    if pid == 0:
+        try:
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            env["TERM"] = "xterm"
+            os.execve(MERIVOX2, [MERIVOX2, "Hi", "/T:1"], env)
+        finally:
+            os._exit(127)
+    output = b""
+    deadline = time.monotonic() + HANG_SECONDS
+    while time.monotonic() < deadline:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:  # the terminal's last user is gone
+            break
+        if not chunk:
+            break
+        output += chunk
+    os.close(master)
+    _, status = os.waitpid(pid, 0)
+    check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 218, "ended with status %r, not 218" % status)
+    check(b"\a" in output, "no bell on the terminal: %r" % output)
+    check(b"Runtime error 218" in output, "no word of the error: %r" % output)
+
+
 if __name__ == "__main__":
     require_tools("tmux", "stty")
     run_cases([
@@ -174,4 +229,5 @@ if __name__ == "__main__":
         ("crash_abort", signalled(signal.SIGABRT)),
         ("ctrl_c", typed_ctrl_c),
         ("killed_outright", killed_outright),
+        ("fatal_at_start_beeps", fatal_at_start_beeps),
     ])
