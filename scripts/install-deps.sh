@@ -4,7 +4,7 @@
 set -eu
 
 build_packages="build-essential cmake pkg-config libx11-dev libxft-dev libfontconfig-dev libfreetype-dev libxrandr-dev libncurses-dev fonts-dejavu-core"
-test_packages="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox tmux strace python3 man-db"
+test_packages="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox tmux strace python3 man-db dpkg-dev lintian"
 
 packages=$build_packages
 [ "${1:-}" = "--test" ] && packages="$packages $test_packages"

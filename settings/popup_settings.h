@@ -12,8 +12,12 @@
 #include <stdexcept>
 #include <string_view>
 
-// "Merivox/2 V.1.0", a blank and the notice.
-inline constexpr std::string_view defaultTitleBanner = "Merivox/2 V.1.0 (c) 2026 merivox2 developers";
+// "Merivox/2 V.1.0", a blank and the notice; the build gives the copyright
+// year and holder that the manual page and the packages show too.
+#ifndef MERIVOX_COPYRIGHT
+#error "MERIVOX_COPYRIGHT (the copyright year and holder) comes from the build"
+#endif
+inline constexpr std::string_view defaultTitleBanner = "Merivox/2 V.1.0 (c) " MERIVOX_COPYRIGHT;
 
 // The texts of push buttons 1 to 3, indexed as the buttons are numbered.
 struct ButtonTexts {

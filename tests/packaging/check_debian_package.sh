@@ -1,40 +1,153 @@
 #!/bin/sh
-# cpack builds the Debian package from the build tree; its control fields and
-# its contents are checked without installing it (that would change the machine).
+# cpack builds the Debian packages from the build tree; lintian must find
+# nothing to say about them, their fields and contents are checked, and the
+# programs they install run from a scratch root (dpkg-deb -x, so the machine
+# itself is left as it was): --version, a terminal popup, and an X11 popup
+# with and without the X11 package.
+#   check_debian_package.sh <build dir> <version> <maintainer>
 set -eu
 build=$1
+version=$2
+maintainer=$3
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+xvfb_pid=""
+tmux_socket="$scratch/tmux.socket"
+cleanup() {
+    tmux -S "$tmux_socket" kill-server 2>/dev/null || :
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || :
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 fail() { echo "check_debian_package: $*" >&2; exit 1; }
-command -v dpkg-deb >/dev/null 2>&1 || fail "dpkg-deb is needed (package dpkg)"
+for tool in dpkg-deb lintian tmux Xvfb; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is needed (scripts/install-deps.sh --test)"
+done
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-set -- "$scratch"/merivox2_*.deb
-[ -f "$1" ] || { cat "$scratch/cpack.log" >&2; fail "no merivox2_*.deb made"; }
-deb=$1
-
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = merivox2 ] || fail "Package is '$(field Package)'"
-[ "$(field Version)" = 1.0.0 ] || fail "Version is '$(field Version)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
-arch=$(field Architecture)
-[ "$arch" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$arch'"
-
-depends=$(field Depends)
-for library in libx11-6 libxft2 libxrandr2 libncursesw6; do
-    printf '%s\n' "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$library" ||
-        fail "Depends lacks $library: $depends"
+arch=$(dpkg --print-architecture)
+program_deb="$scratch/out/merivox2_${version}_$arch.deb"
+x11_deb="$scratch/out/merivox2-x11_${version}_$arch.deb"
+for deb in "$program_deb" "$x11_deb"; do
+    [ -f "$deb" ] || { ls "$scratch/out" >&2; fail "cpack made no $(basename "$deb")"; }
 done
 
-contents=$(dpkg-deb -c "$deb")
-for path in ./usr/bin/merivox2 ./usr/lib/merivox2/merivox2-x11.so ./usr/share/man/man1/merivox2.1; do
-    printf '%s\n' "$contents" | awk '{print $NF}' | grep -qx "$path" || fail "package lacks $path"
+# lintian: no error and no warning, and none of the hardening or stripping
+# notes either (those are fixed by the build, not left to the packager).
+lintian --info --display-info --tag-display-limit 0 "$program_deb" "$x11_deb" >"$scratch/lintian.log" 2>&1 ||
+    { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
+if grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$scratch/lintian.log" >&2; then
+    fail "lintian complains (full output above)"
+fi
+
+# --- control fields --------------------------------------------------------
+field() { dpkg-deb -f "$1" "$2"; }
+# The package names in a relation field, one a line.
+relations() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
+has_relation() { relations "$1" "$2" | grep -qx "$3"; }
+
+for deb in "$program_deb" "$x11_deb"; do
+    [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): Version is '$(field "$deb" Version)'"
+    [ "$(field "$deb" Maintainer)" = "$maintainer" ] ||
+        fail "$(basename "$deb"): Maintainer is '$(field "$deb" Maintainer)'"
+    [ "$(field "$deb" Architecture)" = "$arch" ] || fail "$(basename "$deb"): Architecture is not $arch"
 done
-# Nothing from the build or test tree goes into the package.
-printf '%s\n' "$contents" | awk '{print $NF}' | grep -E 'gtest|/include/|\.a$|_test|fuzz' &&
-    fail "package carries build or test files"
-printf '%s\n' "$contents" | awk '$NF=="./usr/bin/merivox2" {print $1}' | grep -q '^-rwxr-xr-x' ||
-    fail "usr/bin/merivox2 is not mode 0755"
-echo "check_debian_package: ok ($deb)"
+[ "$(field "$program_deb" Package)" = merivox2 ] || fail "Package is '$(field "$program_deb" Package)'"
+[ "$(field "$x11_deb" Package)" = merivox2-x11 ] || fail "Package is '$(field "$x11_deb" Package)'"
+[ "$(field "$program_deb" Description | head -1)" != "$(field "$x11_deb" Description | head -1)" ] ||
+    fail "both packages have the same short description"
+
+# A headless machine gets the program and the terminal libraries only.
+for library in libc6 libncursesw6; do
+    has_relation "$program_deb" Depends "$library" || fail "merivox2 Depends lacks $library"
+done
+for library in libx11-6 libxft2 libxrandr2 libfontconfig1; do
+    has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
+    has_relation "$x11_deb" Depends "$library" || fail "merivox2-x11 Depends lacks $library"
+done
+field "$x11_deb" Depends | tr ',' '\n' | grep -qx " *merivox2 (= $version)" ||
+    fail "merivox2-x11 does not depend on merivox2 (= $version): $(field "$x11_deb" Depends)"
+has_relation "$program_deb" Recommends merivox2-x11 || fail "merivox2 does not recommend merivox2-x11"
+# dpkg-shlibdeps gives the least versions; a bare name would mean a list kept by hand.
+field "$program_deb" Depends | grep -q 'libc6 (>= ' || fail "merivox2 Depends has no libc6 version"
+
+# --- contents --------------------------------------------------------------
+contents() { dpkg-deb -c "$1" | awk '{print $1, $NF}'; }
+has_file() { contents "$1" | grep -q " \\./$2\$"; }
+for path in usr/bin/merivox2 usr/share/man/man1/merivox2.1.gz \
+            usr/share/doc/merivox2/copyright usr/share/doc/merivox2/changelog.gz; do
+    has_file "$program_deb" "$path" || fail "merivox2 lacks $path"
+done
+for path in usr/lib/merivox2/merivox2-x11.so \
+            usr/share/doc/merivox2-x11/copyright usr/share/doc/merivox2-x11/changelog.gz; do
+    has_file "$x11_deb" "$path" || fail "merivox2-x11 lacks $path"
+done
+contents "$program_deb" | grep '\.so$' && fail "merivox2 carries a module"
+contents "$program_deb" | grep -q '^-rwxr-xr-x \./usr/bin/merivox2$' || fail "usr/bin/merivox2 is not mode 0755"
+for deb in "$program_deb" "$x11_deb"; do
+    contents "$deb" | grep -E 'gtest|/include/|\.a$|_test|fuzz' && fail "$(basename "$deb") carries build or test files"
+    dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' &&
+        fail "$(basename "$deb") has maintainer scripts or triggers"
+done
+
+# --- the installed programs, run from scratch roots -------------------------
+headless="$scratch/headless"
+desktop="$scratch/desktop"
+dpkg-deb -x "$program_deb" "$headless"
+dpkg-deb -x "$program_deb" "$desktop"
+dpkg-deb -x "$x11_deb" "$desktop"
+
+[ "$("$headless/usr/bin/merivox2" --version)" = "merivox2 $version" ] ||
+    fail "installed merivox2 --version says '$("$headless/usr/bin/merivox2" --version)'"
+
+# Up to 20 s (a hang guard, not a timing) for a condition to hold.
+wait_for() {
+    tries=0
+    until eval "$1"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 200 ] || return 1
+        sleep 0.1
+    done
+}
+
+# A terminal popup from the headless root: its default title is the banner,
+# whose year the manual page carries too; Enter presses button 1.
+env -u TMUX tmux -S "$tmux_socket" -f /dev/null new-session -d -x 100 -y 30 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color $headless/usr/bin/merivox2 'Installed from the package' /B1:~Yes /B2:~No; echo \$? >$scratch/tty.status"
+pane() { tmux -S "$tmux_socket" capture-pane -p; }
+wait_for 'pane | grep -q "Installed from the package"' || { pane >&2; fail "no terminal popup from the package"; }
+banner_year=$(pane | sed -n 's/.*Merivox\/2 V\.1\.0 (c) \([0-9]*\).*/\1/p' | head -1)
+[ -n "$banner_year" ] || { pane >&2; fail "the terminal popup's title shows no banner"; }
+tmux -S "$tmux_socket" send-keys Enter
+wait_for "[ -s $scratch/tty.status ]" || { pane >&2; fail "the terminal popup did not end"; }
+[ "$(cat "$scratch/tty.status")" = 10 ] || fail "terminal popup ended with $(cat "$scratch/tty.status"), not 10"
+
+# The manual page as installed: renders without warnings, has its version,
+# the banner's year and its copyright.
+page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$headless/usr/share/man/man1/merivox2.1.gz" 2>"$scratch/man.err") ||
+    fail "man cannot render the installed page"
+[ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about the installed page"; }
+printf '%s\n' "$page" | tail -1 | grep -q "merivox2 $version .*$banner_year" ||
+    fail "page footer lacks version $version and year $banner_year: $(printf '%s\n' "$page" | tail -1)"
+printf '%s\n' "$page" | grep -q "Copyright © $banner_year" || fail "page's copyright is not of $banner_year"
+grep -q "^Copyright: $banner_year " "$headless/usr/share/doc/merivox2/copyright" ||
+    fail "copyright file is not of $banner_year"
+
+# X11 from the desktop root: the module is found where the package put it
+# (a one-second popup ends with 40); without the X11 package the program
+# says so and, with no terminal either, ends with 0.
+exec 3>"$scratch/display"
+Xvfb -displayfd 3 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+wait_for "[ -s $scratch/display ]" || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+display=":$(cat "$scratch/display")"
+status=0
+DISPLAY=$display setsid --wait "$desktop/usr/bin/merivox2" "From the X11 package" /T:1 </dev/null 2>"$scratch/x11.err" || status=$?
+[ "$status" = 40 ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages ended with $status, not 40"; }
+[ ! -s "$scratch/x11.err" ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages wrote to stderr"; }
+status=0
+DISPLAY=$display setsid --wait "$headless/usr/bin/merivox2" "No X11 package" /T:1 </dev/null 2>"$scratch/headless.err" || status=$?
+[ "$status" = 0 ] || fail "without merivox2-x11 the popup ended with $status, not 0"
+grep -q "no X11 support" "$scratch/headless.err" || { cat "$scratch/headless.err" >&2; fail "without merivox2-x11 nothing says why"; }
+echo "check_debian_package: ok"

@@ -1,8 +1,10 @@
 #!/bin/sh
 # `cmake --install` into a scratch prefix: the program in bin/, runnable, and
 # the manual page in share/man/man1/, readable by man.
+#   check_install.sh <build dir> <version>
 set -eu
 build=$1
+version=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "check_install: $*" >&2; exit 1; }
@@ -11,20 +13,20 @@ cmake --install "$build" --prefix "$scratch/usr" >"$scratch/install.log" 2>&1 ||
     { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
 
 [ -x "$scratch/usr/bin/merivox2" ] || fail "bin/merivox2 missing or not executable"
-[ -f "$scratch/usr/share/man/man1/merivox2.1" ] || fail "share/man/man1/merivox2.1 missing"
+[ -f "$scratch/usr/share/man/man1/merivox2.1.gz" ] || fail "share/man/man1/merivox2.1.gz missing"
 # The X11 display is a module the program loads from ../lib/merivox2.
 [ -f "$scratch/usr/lib/merivox2/merivox2-x11.so" ] || fail "lib/merivox2/merivox2-x11.so missing"
 
 # The installed program runs from its new place (no path into the build tree).
-version=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --version failed"
-case $version in *1.0.0*) ;; *) fail "unexpected version text: $version" ;; esac
+version_text=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --version failed"
+[ "$version_text" = "merivox2 $version" ] || fail "unexpected version text: $version_text"
 
 # The page renders without warnings and covers what scripts need.
 command -v man >/dev/null 2>&1 || fail "man is needed (package man-db)"
-page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/usr/share/man/man1/merivox2.1" 2>"$scratch/man.err") ||
+page=$(LANG=C.UTF-8 MANWIDTH=80 man --warnings -l "$scratch/usr/share/man/man1/merivox2.1.gz" 2>"$scratch/man.err") ||
     fail "man cannot render the page"
 [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "man warns about the page"; }
-for heading in NAME SYNOPSIS OPTIONS DISPLAYS "EXIT STATUS" ENVIRONMENT EXAMPLES; do
+for heading in NAME SYNOPSIS OPTIONS DISPLAYS "EXIT STATUS" ENVIRONMENT EXAMPLES AUTHOR COPYRIGHT; do
     printf '%s\n' "$page" | grep -q "^$heading" || fail "page has no section $heading"
 done
 for word in DISPLAY TERM 255 11 /T: /B1: /F: 40; do
