@@ -65,6 +65,13 @@ Connection::Connection(::Display* display) : dpy(display)
         const_cast<char*>("_NET_ACTIVE_WINDOW"),
         const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
         const_cast<char*>("_MOTIF_WM_HINTS"),
+        const_cast<char*>("_NET_WM_PING"),
+        const_cast<char*>("_NET_WM_USER_TIME"),
+        const_cast<char*>("_NET_WM_ICON_NAME"),
+        const_cast<char*>("WM_CLIENT_LEADER"),
+        const_cast<char*>("SM_CLIENT_ID"),
+        const_cast<char*>("_NET_STARTUP_INFO_BEGIN"),
+        const_cast<char*>("_NET_STARTUP_INFO"),
     };
     Atom values[std::size(names)] = {};
     XInternAtoms(dpy, names, static_cast<int>(std::size(names)), False, values);
@@ -74,7 +81,9 @@ Connection::Connection(::Display* display) : dpy(display)
         &atomTable.netWmName,       &atomTable.netWmPid,        &atomTable.netWmIcon,
         &atomTable.netWmWindowType, &atomTable.netWmWindowTypeDialog,
         &atomTable.netWmState,      &atomTable.netWmStateAbove, &atomTable.netActiveWindow,
-        &atomTable.netSupportingWmCheck, &atomTable.motifWmHints,
+        &atomTable.netSupportingWmCheck, &atomTable.motifWmHints, &atomTable.netWmPing,
+        &atomTable.netWmUserTime,   &atomTable.netWmIconName,   &atomTable.wmClientLeader,
+        &atomTable.smClientId,      &atomTable.netStartupInfoBegin, &atomTable.netStartupInfo,
     };
     static_assert(std::size(names) == std::size(fields));
     for (std::size_t i = 0; i < std::size(fields); ++i)

@@ -23,6 +23,13 @@ struct Atoms {
     Atom netActiveWindow;
     Atom netSupportingWmCheck;
     Atom motifWmHints;
+    Atom netWmPing;
+    Atom netWmUserTime;
+    Atom netWmIconName;
+    Atom wmClientLeader;
+    Atom smClientId;
+    Atom netStartupInfoBegin;
+    Atom netStartupInfo;
 };
 
 class Connection {

@@ -3,8 +3,10 @@
 #include "platform/display/clock.h"
 #include "platform/display/text_shaping.h"
 #include "platform/x11/bell.h"
+#include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/icon.h"
+#include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
 
 #include <cmath>
@@ -62,6 +64,9 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, const DisplayOpenData
     paletteAllocated = allocatePalette(connection->display(), connection->screen(), palette);
     windowManager = connection->windowManagerRunning();
     repeatsWithoutReleases = HeldKeys::askForRepeatsWithoutReleases(connection->display());
+    startupId = takeStartupId();
+    if (startupId)
+        launchedAt = launchTime(*startupId);
 }
 
 X11Display::~X11Display()
@@ -74,12 +79,16 @@ X11Display::~X11Display()
         return;
     }
     modalGrab.release(*connection);
+    // A popup that never showed still ends the launcher's wait.
+    completeStartup(clientLeader ? clientLeader : connection->root());
     for (auto& [handle, record] : windows)
         releaseBuffer(record);
     for (auto& [handle, record] : windows)
         if (record.state.parent == HWND_DESKTOP && record.xwindow)
             XDestroyWindow(connection->display(), record.xwindow);
     windows.clear();
+    if (clientLeader)
+        XDestroyWindow(connection->display(), clientLeader);
     requestedFonts.clear();
     systemFontSet.reset();
     if (paletteAllocated)
@@ -186,6 +195,7 @@ bool X11Display::createWindow(const WindowState& state)
     if (topLevel)
         // Visibility and WM_STATE: a system-modal frame that becomes
         // viewable again takes its grab back, and does not stay minimised.
+        // Property changes also bring the server's time (_NET_WM_USER_TIME).
         attributes.event_mask |= KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask
                                  | VisibilityChangeMask | PropertyChangeMask;
     const auto [x, y] = xPosition(state);
@@ -204,8 +214,16 @@ bool X11Display::createWindow(const WindowState& state)
             iconDecoded = true;
             icon = decodeIconResource(iconResource);
         }
+        if (!clientLeader)
+            clientLeader = createClientLeader(*connection);
         setWindowClass(*connection, xwindow, "merivox2", "Merivox2");
-        setDialogProperties(*connection, xwindow, icon);
+        setDialogProperties(*connection, xwindow, clientLeader, icon);
+        if (clientLeader)
+            joinClientLeader(*connection, xwindow, clientLeader);
+        // The window manager weighs the launching event's time when it
+        // decides whether the new window may take the focus.
+        if (launchedAt)
+            setUserTime(*connection, xwindow, *launchedAt);
         setFixedGeometry(*connection, xwindow, x, y, static_cast<int>(pixels(state.rect.cx)),
                          static_cast<int>(pixels(state.rect.cy)));
     } else {
@@ -220,7 +238,12 @@ bool X11Display::createWindow(const WindowState& state)
 
 void X11Display::applyNames(WindowRecord& record)
 {
-    setWindowName(*connection, record.xwindow, shownText(record.state));
+    if (record.state.parent == HWND_DESKTOP)
+        setWindowTitle(*connection, record.xwindow, shownText(record.state));
+    else if (!record.state.visible)
+        removeWindowName(*connection, record.xwindow);
+    else
+        setWindowName(*connection, record.xwindow, shownText(record.state));
 }
 
 void X11Display::placeWindow(WindowRecord& record, const WindowState& previous)
@@ -257,7 +280,7 @@ void X11Display::updateWindow(const WindowState& state)
     if (!record->xwindow)
         return;
     placeWindow(*record, previous);
-    if (state.text != previous.text)
+    if (state.text != previous.text || state.visible != previous.visible)
         applyNames(*record);
     record->dirty = true;
     if (state.visible != previous.visible) {
@@ -374,6 +397,11 @@ bool X11Display::setSystemModalWindow(HWND window)
 void X11Display::whenMapped(WindowRecord& frame)
 {
     frame.mapped = true;
+    // Without a launching event's time, the popup's showing is the user's
+    // latest action for it: the time of the property changes just before.
+    if (!launchedAt && lastServerTime)
+        setUserTime(*connection, frame.xwindow, lastServerTime);
+    completeStartup(clientLeader ? clientLeader : frame.xwindow);
     if (activationPending == frame.state.handle)
         giveFocus(frame);
     if (modalWindow == frame.state.handle) {
@@ -409,6 +437,21 @@ void X11Display::reappearIfMinimised(WindowRecord& frame)
     if (modalWindow == frame.state.handle && frame.state.visible && !frame.mapped
         && isIconic(*connection, frame.xwindow))
         XMapRaised(connection->display(), frame.xwindow);
+}
+
+void X11Display::noteUserAction(WindowRecord& record, Time time)
+{
+    lastServerTime = time;
+    if (WindowRecord* frame = frameOf(record))
+        setUserTime(*connection, frame->xwindow, time);
+}
+
+void X11Display::completeStartup(Window from)
+{
+    if (!startupId)
+        return;
+    sendStartupMessage(*connection, from, startupRemoveMessage(*startupId));
+    startupId.reset();
 }
 
 // --- clock and bell -------------------------------------------------------------

@@ -14,7 +14,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -81,6 +83,8 @@ private:
     // records stay for the window layer, without X windows behind them.
     void forgetDestroyed(WindowRecord& frame);
     void giveFocus(WindowRecord& frame);
+    void noteUserAction(WindowRecord& record, Time time);
+    void completeStartup(Window from);
 
     // Fonts
     FontSet* systemFont() const;
@@ -117,6 +121,10 @@ private:
     std::vector<std::uint32_t> icon;
     bool iconDecoded = false;
     bool windowManager = false;
+    Window clientLeader = 0;
+    std::optional<std::string> startupId;  // until the launcher has been told the popup is up
+    std::optional<Time> launchedAt;        // the launching event's time, from the startup id
+    Time lastServerTime = 0;               // the latest server time an event of ours carried
 };
 
 }  // namespace platform::x11

@@ -110,6 +110,7 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         whenViewable(*record);
         return std::nullopt;
     case PropertyNotify:
+        lastServerTime = event.xproperty.time;
         if (event.xproperty.atom == connection->atoms().wmState)
             reappearIfMinimised(*record);
         return std::nullopt;
@@ -126,6 +127,7 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
             modalGrab.attempt(*connection, nowMs());
         return std::nullopt;
     case KeyPress:
+        noteUserAction(*record, event.xkey.time);
         return translateKey(event.xkey, *record);
     case KeyRelease:
         if (!isRepeat(event.xkey))
@@ -133,17 +135,29 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         return std::nullopt;
     case ButtonPress:
     case ButtonRelease:
+        if (event.type == ButtonPress)
+            noteUserAction(*record, event.xbutton.time);
         if (event.xbutton.button != Button1)
             return std::nullopt;
         return DisplayEvent::ofWindow(
             event.type == ButtonPress ? DisplayEvent::Kind::pointerPress : DisplayEvent::Kind::pointerRelease,
             windowAt(*record, event.xbutton.x, event.xbutton.y));
-    case ClientMessage:
-        if (event.xclient.message_type == connection->atoms().wmProtocols && event.xclient.format == 32
-            && static_cast<Atom>(event.xclient.data.l[0]) == connection->atoms().wmDeleteWindow) {
+    case ClientMessage: {
+        const Atoms& atoms = connection->atoms();
+        if (event.xclient.message_type != atoms.wmProtocols || event.xclient.format != 32)
+            return std::nullopt;
+        const auto protocol = static_cast<Atom>(event.xclient.data.l[0]);
+        if (protocol == atoms.wmDeleteWindow)
             return DisplayEvent::ofWindow(DisplayEvent::Kind::close, record->state.handle);
+        if (protocol == atoms.netWmPing) {
+            // Sent back to the root window: the window manager sees we are alive.
+            XEvent reply = event;
+            reply.xclient.window = connection->root();
+            XSendEvent(connection->display(), connection->root(), False,
+                       SubstructureNotifyMask | SubstructureRedirectMask, &reply);
         }
         return std::nullopt;
+    }
     default:
         return std::nullopt;
     }

@@ -42,23 +42,43 @@ void sendToRoot(Connection& connection, Window window, Atom message, const long 
                &event);
 }
 
-}  // namespace
-
-void setWindowName(Connection& connection, Window window, std::u32string_view name)
+// A name in its two forms: the UTF-8 one (_NET_WM_NAME, _NET_WM_ICON_NAME)
+// and the ICCCM one (WM_NAME, WM_ICON_NAME), in Latin-1 where that holds
+// every character, otherwise in UTF-8 as most programs do, so older tools
+// still read something right.
+void setNameProperties(Connection& connection, Window window, Atom utf8Property, Atom legacyProperty,
+                       std::u32string_view name)
 {
     const std::string utf8 = toUtf8(name);
-    changeProperty(connection, window, connection.atoms().netWmName, connection.atoms().utf8String, 8, utf8.data(),
-                   utf8.size());
-    // WM_NAME in Latin-1 where that holds every character; otherwise in
-    // UTF-8 as most programs do, so older tools still read something right.
+    changeProperty(connection, window, utf8Property, connection.atoms().utf8String, 8, utf8.data(), utf8.size());
     const bool latin1 = std::ranges::all_of(name, [](char32_t c) { return c < 0x100; });
     if (latin1) {
         std::string bytes(name.size(), '\0');
         std::transform(name.begin(), name.end(), bytes.begin(), [](char32_t c) { return static_cast<char>(c); });
-        changeProperty(connection, window, XA_WM_NAME, XA_STRING, 8, bytes.data(), bytes.size());
+        changeProperty(connection, window, legacyProperty, XA_STRING, 8, bytes.data(), bytes.size());
     } else {
-        changeProperty(connection, window, XA_WM_NAME, connection.atoms().utf8String, 8, utf8.data(), utf8.size());
+        changeProperty(connection, window, legacyProperty, connection.atoms().utf8String, 8, utf8.data(),
+                       utf8.size());
     }
+}
+
+}  // namespace
+
+void setWindowName(Connection& connection, Window window, std::u32string_view name)
+{
+    setNameProperties(connection, window, connection.atoms().netWmName, XA_WM_NAME, name);
+}
+
+void setWindowTitle(Connection& connection, Window window, std::u32string_view title)
+{
+    setWindowName(connection, window, title);
+    setNameProperties(connection, window, connection.atoms().netWmIconName, XA_WM_ICON_NAME, title);
+}
+
+void removeWindowName(Connection& connection, Window window)
+{
+    XDeleteProperty(connection.display(), window, connection.atoms().netWmName);
+    XDeleteProperty(connection.display(), window, XA_WM_NAME);
 }
 
 void setWindowClass(Connection& connection, Window window, const char* instance, const char* className)
@@ -67,22 +87,32 @@ void setWindowClass(Connection& connection, Window window, const char* instance,
     XSetClassHint(connection.display(), window, &hint);
 }
 
-void setDialogProperties(Connection& connection, Window window, const std::vector<std::uint32_t>& icon)
+void setProcessProperties(Connection& connection, Window window)
+{
+    const long pid = static_cast<long>(getpid());
+    changeProperty(connection, window, connection.atoms().netWmPid, XA_CARDINAL, 32, &pid, 1);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0)
+        changeProperty(connection, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, std::char_traits<char>::length(host));
+}
+
+void setDialogProperties(Connection& connection, Window window, Window groupLeader,
+                         const std::vector<std::uint32_t>& icon)
 {
     const Atoms& atoms = connection.atoms();
     const long dialogType = static_cast<long>(atoms.netWmWindowTypeDialog);
     changeProperty(connection, window, atoms.netWmWindowType, XA_ATOM, 32, &dialogType, 1);
+    setProcessProperties(connection, window);
 
-    const long pid = static_cast<long>(getpid());
-    changeProperty(connection, window, atoms.netWmPid, XA_CARDINAL, 32, &pid, 1);
-    // _NET_WM_PID means something only together with the host's name.
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0)
-        changeProperty(connection, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, std::char_traits<char>::length(host));
+    // Close through the window manager, and answer its pings so that it can
+    // tell a hung popup from one that is waiting for the user.
+    Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
+    XSetWMProtocols(connection.display(), window, protocols, 2);
 
-    Atom protocols[] = {atoms.wmDeleteWindow};
-    XSetWMProtocols(connection.display(), window, protocols, 1);
-
+    // Moved and closed, never resized, minimised or maximised: a minimised
+    // modal popup is easily lost on a desktop without a task bar. (openbox
+    // keeps its minimise whatever the hints say; its maximise goes with the
+    // fixed size.) A title and a border as decorations.
     const long motif[5] = {mwmHintsFunctions | mwmHintsDecorations, mwmFunctionMove | mwmFunctionClose,
                            mwmDecorBorder | mwmDecorTitle, 0, 0};
     changeProperty(connection, window, atoms.motifWmHints, atoms.motifWmHints, 32, motif, 5);
@@ -91,6 +121,10 @@ void setDialogProperties(Connection& connection, Window window, const std::vecto
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
+    if (groupLeader) {
+        hints.flags |= WindowGroupHint;
+        hints.window_group = groupLeader;
+    }
     XSetWMHints(connection.display(), window, &hints);
 
     if (!icon.empty()) {
@@ -148,6 +182,12 @@ bool isIconic(Connection& connection, Window window)
     if (data)
         XFree(data);
     return iconic;
+}
+
+void setUserTime(Connection& connection, Window window, Time time)
+{
+    const long value = static_cast<long>(time);
+    changeProperty(connection, window, connection.atoms().netWmUserTime, XA_CARDINAL, 32, &value, 1);
 }
 
 void requestActivation(Connection& connection, Window window)

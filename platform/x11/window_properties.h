@@ -11,11 +11,24 @@ namespace platform::x11 {
 
 // WM_NAME and UTF-8 _NET_WM_NAME; an empty text is an empty name, not none.
 void setWindowName(Connection& connection, Window window, std::u32string_view name);
+// A top-level window's title: its name, and the same as its icon name
+// (WM_ICON_NAME, _NET_WM_ICON_NAME) for task lists and pagers.
+void setWindowTitle(Connection& connection, Window window, std::u32string_view title);
+// No name at all, so that tools looking for a label find only what is shown.
+void removeWindowName(Connection& connection, Window window);
 void setWindowClass(Connection& connection, Window window, const char* instance, const char* className);
 
+// _NET_WM_PID with the host's name, without which the pid means nothing.
+void setProcessProperties(Connection& connection, Window window);
+
 // Everything a top-level dialog window carries besides its name: type, pid,
-// protocols, decorations without resize controls, icon.
-void setDialogProperties(Connection& connection, Window window, const std::vector<std::uint32_t>& icon);
+// protocols (close, ping), decorations and functions without resize,
+// minimise or maximise, its group, icon.
+void setDialogProperties(Connection& connection, Window window, Window groupLeader,
+                         const std::vector<std::uint32_t>& icon);
+
+// _NET_WM_USER_TIME: the server time of the user's last action for this window.
+void setUserTime(Connection& connection, Window window, Time time);
 
 // A fixed size at a position the user's program chose.
 void setFixedGeometry(Connection& connection, Window window, int x, int y, int width, int height);

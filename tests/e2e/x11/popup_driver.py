@@ -16,10 +16,10 @@ THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Lat
 
 
 class Popup:
-    def __init__(self, session, args, program=None):
+    def __init__(self, session, args, program=None, env=None):
         self.session = session
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([program or MERIVOX2] + args, env=session.env,
+        self.proc = subprocess.Popen([program or MERIVOX2] + args, env=dict(session.env, **(env or {})),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
             self.frame = wait_until(self._find_frame, "the popup to be mapped")

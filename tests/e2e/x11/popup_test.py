@@ -3,13 +3,14 @@ or with openbox, driven by xdotool and checked by exit code, window names and
 geometry. Usage: popup_test.py CASE [--wm]"""
 
 import os
+import re
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import HANG_SECONDS, XSession, wait_until  # noqa: E402
-from xprobe import XClient  # noqa: E402
+from xprobe import RootListener, XClient  # noqa: E402
 from popup_driver import MERIVOX2, THREE_BUTTONS, Popup, check, expect_exit, font_metrics  # noqa: E402
 
 
@@ -222,9 +223,132 @@ def refused_options(session):
         check(windows == [], "%r: windows %r" % (args, windows))
 
 
+def xprop(session, window, name):
+    """What xprop prints after a property's name, None when the window has none."""
+    out = session.run(["xprop", "-id", str(window), name]).stdout.strip()
+    if out.endswith("not found.") or "no such atom" in out:
+        return None
+    return re.split(r"^[^=:]*[=:]\s*", out, maxsplit=1)[1]
+
+
+def window_id(text):
+    return int(re.search(r"0x[0-9a-f]+", text).group(0), 16)
+
+
+def user_time(session, window):
+    value = xprop(session, window, "_NET_WM_USER_TIME")
+    return int(value) if value is not None else None
+
+
+# _MOTIF_WM_HINTS bits
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
+MWM_FUNC_ALL, MWM_FUNC_RESIZE, MWM_FUNC_MOVE, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 1, 2, 4, 8, 16, 32
+MWM_DECOR_ALL, MWM_DECOR_BORDER, MWM_DECOR_RESIZEH, MWM_DECOR_TITLE = 1, 2, 4, 8
+MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 32, 64
+
+
+def window_manager_hints(session):
+    """What window managers and tools read off the popup, property by property."""
+    popup = Popup(session, ["Hints~for the window manager", "Hints", "/B1:~Yes", "/B3:~Later"])
+    frame = popup.frame
+
+    flags, functions, decorations = [int(v, 16) for v in xprop(session, frame, "_MOTIF_WM_HINTS").split(",")][:3]
+    check(flags & (MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS) == MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS,
+          "Motif hints flags %#x" % flags)
+    check(functions == MWM_FUNC_MOVE | MWM_FUNC_CLOSE, "Motif functions %#x: move and close only" % functions)
+    check(decorations & MWM_DECOR_TITLE and decorations & MWM_DECOR_BORDER, "decorations %#x" % decorations)
+    check(not decorations & (MWM_DECOR_ALL | MWM_DECOR_RESIZEH | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE),
+          "decorations %#x offer resize, minimise or maximise" % decorations)
+
+    size_hints = xprop(session, frame, "WM_NORMAL_HINTS")
+    size = popup.info(frame)
+    smallest = re.search(r"minimum size: (\d+) by (\d+)", size_hints)
+    largest = re.search(r"maximum size: (\d+) by (\d+)", size_hints)
+    check(smallest and largest and smallest.groups() == largest.groups()
+          == (str(size["width"]), str(size["height"])), "size hints %r for %r" % (size_hints, size))
+
+    protocols = xprop(session, frame, "WM_PROTOCOLS")
+    check("WM_DELETE_WINDOW" in protocols and "_NET_WM_PING" in protocols, "protocols: %r" % protocols)
+    for name in ("WM_ICON_NAME", "_NET_WM_ICON_NAME"):
+        check(xprop(session, frame, name) == '"Hints"', "%s: %r" % (name, xprop(session, frame, name)))
+
+    leader = window_id(xprop(session, frame, "WM_CLIENT_LEADER"))
+    check(leader != frame, "the frame is its own client leader")
+    check(window_id(xprop(session, leader, "WM_CLIENT_LEADER")) == leader, "the leader names itself")
+    check(window_id(re.search(r"group leader: (0x[0-9a-f]+)", xprop(session, frame, "WM_HINTS")).group(1)) == leader,
+          "the window group is the client leader's")
+    check(xprop(session, leader, "_NET_WM_PID") == xprop(session, frame, "_NET_WM_PID"), "leader's pid")
+    check(xprop(session, leader, "WM_CLASS") is None, "the leader has a class: tools would take it for the popup")
+    check(xprop(session, leader, "SM_CLIENT_ID") is None, "a session id without a session manager")
+
+    # Without a launcher's time, the time the popup was shown.
+    shown_at = user_time(session, frame)
+    check(shown_at, "no _NET_WM_USER_TIME: %r" % shown_at)
+    popup.key("Tab")
+    wait_until(lambda: user_time(session, frame) > shown_at, "a key press to update _NET_WM_USER_TIME")
+
+    controls = popup.controls()
+    hidden = [w for w, _, i in controls if i["map"] == "IsUnMapped"]
+    check(len(hidden) == 1, "one hidden button: %r" % controls)
+    for name in ("WM_NAME", "_NET_WM_NAME"):
+        check(xprop(session, hidden[0], name) is None, "the hidden button has a %s" % name)
+    check({n for _, n, i in controls if i["map"] == "IsViewable"} >= {"Yes", "Later"}, "shown buttons are named")
+
+    if session.wm:
+        actions = xprop(session, frame, "_NET_WM_ALLOWED_ACTIONS").split(", ")
+        check({"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MOVE"} <= set(actions), "allowed: %r" % actions)
+        # openbox never lets Motif hints take its minimise away; the rest goes.
+        for action in ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"):
+            check(action not in actions, "openbox allows %s: %r" % (action, actions))
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+def ping(session):
+    """A window manager's _NET_WM_PING comes back to the root window."""
+    listener = RootListener(session.display)
+    popup = Popup(session, THREE_BUTTONS)
+    listener.ping(popup.frame, 4711)
+    ping_atom = listener.atom("_NET_WM_PING")
+    seen = []
+
+    def answered():
+        seen.extend(listener.client_messages())
+        return [m for m in seen if m["format"] == 32 and m["window"] == listener.root
+                and m["longs"][:3] == [ping_atom, 4711, popup.frame]]
+    wait_until(answered, "the answer to _NET_WM_PING")
+    listener.close()
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+def startup_notification(session):
+    """DESKTOP_STARTUP_ID: one "remove" message with the id quoted whatever it
+    holds, and the launch time as _NET_WM_USER_TIME; an id that cannot be a
+    launcher's is not used."""
+    listener = RootListener(session.display)
+    tricky = 'host "quoted" back\\slash  two  blanks \u00e9 ID=x_TIME4242'
+    popup = Popup(session, THREE_BUTTONS, env={"DESKTOP_STARTUP_ID": tricky})
+    check(user_time(session, popup.frame) == 4242, "user time %r" % user_time(session, popup.frame))
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+    expected = 'remove: ID="host \\"quoted\\" back\\\\slash  two  blanks \u00e9 ID=x_TIME4242"'
+    texts = listener.startup_messages(listener.client_messages())
+    check(texts == [expected], "startup messages %r, expected [%r]" % (texts, expected))
+
+    popup = Popup(session, THREE_BUTTONS, env={"DESKTOP_STARTUP_ID": "not utf-8 \udcff_TIME4242"})
+    check(user_time(session, popup.frame) != 4242, "an invalid id gave the launch time")
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+    texts = listener.startup_messages(listener.client_messages())
+    check(texts == [], "startup messages for an invalid id: %r" % texts)
+    listener.close()
+
+
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
                                  destroyed_by_another_client, held_key, timeout, usage, names, geometry, system_modal, no_font,
-                                 command_lines, refused_options)}
+                                 command_lines, refused_options,
+                                 window_manager_hints, ping, startup_notification)}
 
 
 def main(argv):

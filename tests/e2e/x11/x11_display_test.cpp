@@ -131,8 +131,9 @@ TEST_F(X11DisplayTest, TheFrameCarriesWhatWindowManagersRead)
     ASSERT_EQ(pid.values.size(), 1u);
     EXPECT_EQ(pid.values[0], static_cast<long>(getpid()));
     auto protocols = inspector.property(frame, "WM_PROTOCOLS");
-    ASSERT_EQ(protocols.values.size(), 1u);
+    ASSERT_EQ(protocols.values.size(), 2u);
     EXPECT_EQ(static_cast<Atom>(protocols.values[0]), inspector.atom("WM_DELETE_WINDOW"));
+    EXPECT_EQ(static_cast<Atom>(protocols.values[1]), inspector.atom("_NET_WM_PING"));
     auto motif = inspector.property(frame, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.values.size(), 5u);
     EXPECT_EQ(motif.values[2], (1L << 1) | (1L << 3));  // border and title, nothing else
@@ -160,10 +161,17 @@ TEST_F(X11DisplayTest, ControlsAreNamedAfterWhatTheyShow)
     showPopup();
     const Window yes = childNamed("Yes");  // the mnemonic mark is not part of the name
     const Window no = childNamed("No");
-    const Window help = childNamed("Hilfe");
     ASSERT_NE(yes, 0u);
     ASSERT_NE(no, 0u);
+    // A hidden control carries no name: tools find only what is shown.
+    EXPECT_EQ(childNamed("Hilfe"), 0u);
+    Window help = 0;
+    for (Window child : inspector.children(frameWindow()))
+        if (inspector.attributes(child).map_state == IsUnmapped)
+            help = child;
     ASSERT_NE(help, 0u);
+    EXPECT_FALSE(inspector.property(help, "WM_NAME").present());
+    EXPECT_FALSE(inspector.property(help, "_NET_WM_NAME").present());
     EXPECT_EQ(inspector.property(yes, "WM_NAME").text(), "Yes");
     EXPECT_EQ(inspector.className(yes, true), "button");
     EXPECT_EQ(inspector.className(childNamed("A message long enough to be wrapped at its blanks~and a second line"), true),

@@ -192,3 +192,71 @@ def window_manager_manages(display_name, wait_until):
         wait_until(probe_managed, "the window manager to manage a window")
     finally:
         client.close()
+
+
+_xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+_xlib.XPending.argtypes = [ctypes.c_void_p]
+_xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+_xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+_xlib.XGetAtomName.restype = ctypes.c_void_p
+_xlib.XGetAtomName.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+PROPERTY_CHANGE_MASK = 1 << 22
+SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+
+class RootListener(XClient):
+    """A client that watches what other clients send to the root window:
+    startup-notification messages, replies to a window manager's ping."""
+
+    def __init__(self, display_name, mask=PROPERTY_CHANGE_MASK | SUBSTRUCTURE_NOTIFY_MASK):
+        XClient.__init__(self, display_name)
+        self.root = _xlib.XDefaultRootWindow(self.dpy)
+        _xlib.XSelectInput(self.dpy, self.root, mask)
+        _xlib.XSync(self.dpy, 0)
+
+    def atom(self, name):
+        return _xlib.XInternAtom(self.dpy, name.encode(), 0)
+
+    def client_messages(self):
+        """The client messages that have arrived so far."""
+        found = []
+        while _xlib.XPending(self.dpy) > 0:
+            event = _ClientMessage()
+            _xlib.XNextEvent(self.dpy, ctypes.byref(event))
+            if event.type == CLIENT_MESSAGE:
+                # The data union: 20 bytes for format 8, five longs for 32.
+                raw = ctypes.string_at(ctypes.addressof(event.data), 20)
+                found.append({"window": event.window, "type": event.message_type, "format": event.format,
+                              "longs": list(event.data), "bytes": raw})
+        return found
+
+    def startup_messages(self, messages):
+        """Startup-notification texts reassembled from their 20-byte pieces."""
+        begin, more = self.atom("_NET_STARTUP_INFO_BEGIN"), self.atom("_NET_STARTUP_INFO")
+        texts, current = [], None
+        for m in messages:
+            if m["format"] != 8 or m["type"] not in (begin, more):
+                continue
+            if m["type"] == begin:
+                current = b""
+            if current is None:
+                continue
+            current += m["bytes"]
+            if b"\0" in current:
+                texts.append(current[:current.index(b"\0")].decode("utf-8"))
+                current = None
+        return texts
+
+    def ping(self, window, timestamp):
+        """What a window manager sends to learn whether the client is alive."""
+        event = _ClientMessage()
+        event.type = CLIENT_MESSAGE
+        event.window = window
+        event.message_type = self.atom("WM_PROTOCOLS")
+        event.format = 32
+        event.data[0] = self.atom("_NET_WM_PING")
+        event.data[1] = timestamp
+        event.data[2] = window
+        _xlib.XSendEvent(self.dpy, window, 0, 0, ctypes.byref(event))
+        _xlib.XSync(self.dpy, 0)
