@@ -197,7 +197,7 @@ bool X11Display::createWindow(const WindowState& state)
         // viewable again takes its grab back, and does not stay minimised.
         // Property changes also bring the server's time (_NET_WM_USER_TIME).
         attributes.event_mask |= KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask
-                                 | VisibilityChangeMask | PropertyChangeMask;
+                                 | KeymapStateMask | VisibilityChangeMask | PropertyChangeMask;
     const auto [x, y] = xPosition(state);
     Window xwindow = XCreateWindow(display, topLevel ? connection->root() : parent->xwindow, x, y,
                                    pixels(state.rect.cx), pixels(state.rect.cy), 0, CopyFromParent, InputOutput,

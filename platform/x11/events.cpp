@@ -93,6 +93,11 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         XRefreshKeyboardMapping(&event.xmapping);
         return std::nullopt;
     }
+    if (event.type == KeymapNotify) {
+        // Names no window; only our frames ask for it, right after their FocusIn.
+        heldKeys.takeSnapshot(event.xkeymap);
+        return std::nullopt;
+    }
     if (handle == handles.end())
         return std::nullopt;
     WindowRecord* record = find(handle->second);
@@ -120,8 +125,8 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         forgetDestroyed(*record);
         return DisplayEvent::ofWindow(DisplayEvent::Kind::destroyed, record->state.handle);
     case FocusIn:
-        // Keys already down were pressed for another window.
-        heldKeys.takeSnapshot(connection->display());
+        // Keys already down were pressed for another window: the KeymapNotify
+        // that follows says which.
         // A grab refused while another client held one may succeed now.
         if (modalWindow == record->state.handle && !modalGrab.held())
             modalGrab.attempt(*connection, nowMs());

@@ -11,10 +11,9 @@ bool HeldKeys::askForRepeatsWithoutReleases(::Display* display)
     return supported == True;
 }
 
-void HeldKeys::takeSnapshot(::Display* display)
+void HeldKeys::takeSnapshot(const XKeymapEvent& keymap)
 {
-    char keys[32] = {};
-    XQueryKeymap(display, keys);
+    const char* keys = keymap.key_vector;
     down.reset();
     for (unsigned int keycode = 0; keycode < down.size(); ++keycode)
         if (static_cast<unsigned char>(keys[keycode / 8]) & (1u << (keycode % 8)))

@@ -15,8 +15,11 @@ public:
     // seen as held; the answer says whether it can.
     static bool askForRepeatsWithoutReleases(::Display* display);
 
-    // The keyboard as it is now: every key down is held.
-    void takeSnapshot(::Display* display);
+    // The keyboard as the server saw it when a frame took the focus (the
+    // KeymapNotify that follows FocusIn): every key down then is held. Keys
+    // pressed after that arrive as later events and press as usual, however
+    // late this process reads its focus event.
+    void takeSnapshot(const XKeymapEvent& keymap);
     bool ignores(unsigned int keycode) const { return keycode < down.size() && down.test(keycode); }
     void released(unsigned int keycode);
 

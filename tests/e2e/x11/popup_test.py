@@ -4,6 +4,7 @@ geometry. Usage: popup_test.py CASE [--wm]"""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -86,6 +87,29 @@ def held_key(session):
     check(popup.proc.poll() is None, "letting Enter go answered the popup with %s" % popup.proc.poll())
     popup.key("Return")
     expect_exit(popup, 10, "Enter pressed again")
+
+
+def focus_read_late(session):
+    """The popup reads its focus event only after a key was pressed for it
+    (a busy machine, a stopped process): that key was not down before the
+    focus came, so it presses like any other."""
+    popup = Popup(session, THREE_BUTTONS)
+    time.sleep(0.5)  # past the guard against early answers
+    root = re.search(r"Window id: (0x[0-9a-f]+)", session.run(["xwininfo", "-root"]).stdout).group(1)
+    os.kill(popup.proc.pid, signal.SIGSTOP)
+    try:
+        # The focus leaves and comes back while the popup reads nothing.
+        session.run(["xdotool", "windowfocus", "--sync", root])
+        popup.xdotool("windowfocus", "--sync", str(popup.frame))
+        wait_until(popup.focused, "the focus to come back to the popup")
+        session.run(["xdotool", "keydown", "Return"])
+    finally:
+        os.kill(popup.proc.pid, signal.SIGCONT)
+    try:
+        time.sleep(0.5)
+    finally:
+        session.run(["xdotool", "keyup", "Return"])
+    expect_exit(popup, 10, "Enter pressed after the focus came, read late")
 
 
 def timeout(session):
@@ -346,7 +370,7 @@ def startup_notification(session):
 
 
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 destroyed_by_another_client, held_key, timeout, usage, names, geometry, system_modal, no_font,
+                                 destroyed_by_another_client, held_key, focus_read_late, timeout, usage, names, geometry, system_modal, no_font,
                                  command_lines, refused_options,
                                  window_manager_hints, ping, startup_notification)}
 
