@@ -1,11 +1,12 @@
-// The system's choice of display: the first display module whose server the
-// environment names and that opens, else the display built into the program
-// (the terminal), else none.
+// The system's choice of display. MERIVOX_DISPLAY=wayland|x11|tty takes that
+// one and no other. Otherwise the first display module whose server the
+// environment names and that opens (a Wayland compositor, then an X server),
+// else the display built into the program (the terminal), else none.
 //
 // Each graphical display lives in a module beside the program, loaded only
-// when its environment variable is set: a popup in a terminal then starts
-// without any toolkit or font library. Modules are found relative to the
-// program's own file, never through the environment.
+// when it is tried: a popup in a terminal then starts without any toolkit or
+// font library. Modules are found relative to the program's own file, never
+// through the environment.
 #include "platform/display.h"
 #include "platform/display/registry.h"
 
@@ -15,22 +16,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
 
-// A display module: the environment variable that names its server, and its
-// file in lib/merivox2/. Every module exports displayModuleEntry.
+// A display module: the name MERIVOX_DISPLAY gives it, the environment
+// variable that names its server, and its file in lib/merivox2/. Every
+// module exports displayModuleEntry.
 struct DisplayModule {
     const char* name;
+    const char* choice;
     const char* serverVariable;
     const char* file;
 };
 
 // Tried in this order.
 constexpr DisplayModule displayModules[] = {
-    {"X11", "DISPLAY", "merivox2-x11.so"},
+    {"Wayland", "wayland", "WAYLAND_DISPLAY", "merivox2-wayland.so"},
+    {"X11", "x11", "DISPLAY", "merivox2-x11.so"},
 };
+constexpr std::string_view builtInChoice = "tty";
+constexpr const char* choiceVariable = "MERIVOX_DISPLAY";
 
 constexpr const char* moduleDirectory = "/../lib/merivox2/";
 constexpr const char* displayModuleEntry = "merivox2_open_display";
@@ -50,11 +57,14 @@ std::string programDirectory()
     return program.substr(0, program.rfind('/'));
 }
 
-std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data)
+bool serverNamed(const DisplayModule& module)
 {
     const char* server = std::getenv(module.serverVariable);
-    if (!server || !*server)
-        return nullptr;
+    return server && *server;
+}
+
+std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data)
+{
     const std::string directory = programDirectory();
     if (directory.empty())
         return nullptr;
@@ -72,9 +82,39 @@ std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const Di
     return std::unique_ptr<Display>(open(&data));
 }
 
-std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
+// The one display MERIVOX_DISPLAY names; none (after one line on stderr)
+// when it cannot be opened or the name is not one of ours.
+std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const DisplayOpenData& data)
 {
     for (const DisplayModule& module : displayModules) {
+        if (choice != module.choice)
+            continue;
+        // Wayland has a default socket; X has none.
+        if (!serverNamed(module) && module.choice != std::string_view("wayland")) {
+            std::fprintf(stderr, "merivox2: %s=%s, but %s is not set\n", choiceVariable, module.choice,
+                         module.serverVariable);
+            return nullptr;
+        }
+        return openModuleDisplay(module, data);
+    }
+    if (choice == builtInChoice) {
+        auto display = builtInDisplay ? builtInDisplay(data) : nullptr;
+        if (!display)
+            std::fprintf(stderr, "merivox2: %s=tty, but there is no terminal to show the popup in\n",
+                         choiceVariable);
+        return display;
+    }
+    std::fprintf(stderr, "merivox2: %s must be wayland, x11 or tty\n", choiceVariable);
+    return nullptr;
+}
+
+std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
+{
+    if (const char* choice = std::getenv(choiceVariable); choice && *choice)
+        return openChosenDisplay(choice, data);
+    for (const DisplayModule& module : displayModules) {
+        if (!serverNamed(module))
+            continue;
         if (auto display = openModuleDisplay(module, data))
             return display;
     }

@@ -1,0 +1,315 @@
+// Opening and closing the Wayland display, its windows and their fonts.
+#include "platform/wayland/wayland_display.h"
+#include "platform/text_shaping.h"
+#include "platform/wayland/display_impl.h"
+
+#include <wayland/xdg-shell-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace platform {
+
+std::unique_ptr<Display> openWaylandDisplay()
+{
+    auto connection = wayland::Connection::open();
+    if (!connection)
+        return nullptr;
+    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection));
+    if (!display->ready()) {
+        std::fputs("merivox2: no font found to draw the popup with\n", stderr);
+        return nullptr;
+    }
+    return display;
+}
+
+}  // namespace platform
+
+namespace platform::wayland {
+namespace {
+
+bool sameFont(const std::optional<FontRequest>& a, const std::optional<FontRequest>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->points == b->points && a->face == b->face && a->bold == b->bold && a->italic == b->italic;
+}
+
+// The title as the compositor and its tools see it: UTF-8, controls visible.
+std::string titleOf(const WindowState& state)
+{
+    return toUtf8(makeControlsVisible(decodeText(state.text), false));
+}
+
+constexpr Rect unknownDesktop{0, 0, 1280, 1024};
+
+}  // namespace
+
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
+    : connection(std::move(opened)), cursor(*connection)
+{
+    keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    connection->onSeats(
+        [this](std::uint32_t name, wl_seat* seat) {
+            SeatListener& listener = *this;
+            seats.push_back(std::make_unique<Seat>(name, seat, keyContext, connection->cursorShapes, listener));
+        },
+        [this](std::uint32_t name) {
+            std::erase_if(seats, [name](const auto& seat) { return seat->globalName() == name; });
+        });
+    connection->outputsChanged = [this] {
+        for (auto& [handle, record] : windows)
+            if (record.surface)
+                record.surface->outputsChanged();
+    };
+}
+
+WaylandDisplay::~WaylandDisplay()
+{
+    for (auto& [handle, record] : windows)
+        record.surface.reset();
+    windows.clear();
+    seats.clear();
+    connection->outputsChanged = nullptr;
+    if (keyContext)
+        xkb_context_unref(keyContext);
+}
+
+// --- fonts ------------------------------------------------------------------
+
+TextFace* WaylandDisplay::systemFont(double scale) const
+{
+    for (const auto& loaded : fonts)
+        if (!loaded.request && loaded.scale == scale)
+            return loaded.face.get();
+    fonts.push_back({std::nullopt, scale, TextFace::open(FontRequest{10, "", false, false}, scale)});
+    return fonts.back().face.get();
+}
+
+TextFace* WaylandDisplay::fontFor(const std::optional<FontRequest>& request, double scale)
+{
+    if (!request)
+        return systemFont(scale);
+    for (const auto& loaded : fonts)
+        if (sameFont(loaded.request, request) && loaded.scale == scale)
+            return loaded.face ? loaded.face.get() : systemFont(scale);
+    // Each font is opened once per scale and kept, a failure too.
+    fonts.push_back({request, scale, TextFace::open(*request, scale)});
+    TextFace* face = fonts.back().face.get();
+    return face ? face : systemFont(scale);
+}
+
+FontMetrics WaylandDisplay::systemFontMetrics() const
+{
+    TextFace* font = systemFont(1.0);
+    if (!font)
+        return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
+    static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const double average = static_cast<double>(font->measure(letters)) / static_cast<double>(letters.size());
+    return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
+}
+
+bool WaylandDisplay::acceptsFont(const FontRequest& font)
+{
+    if (connection->lost())
+        return false;
+    fontFor(font, 1.0);
+    for (const auto& loaded : fonts)
+        if (sameFont(loaded.request, font) && loaded.scale == 1.0)
+            return loaded.face != nullptr;
+    return false;
+}
+
+// Where a popup can go: the smallest output, so that it fits on whichever
+// one the compositor puts it.
+Rect WaylandDisplay::desktopRect() const
+{
+    Rect smallest{};
+    for (const auto& output : connection->outputs) {
+        const Rect area{0, 0, output->width(), output->height()};
+        if (area.cx <= 0 || area.cy <= 0)
+            continue;
+        if (smallest.cx == 0 || area.cx * area.cy < smallest.cx * smallest.cy)
+            smallest = area;
+    }
+    return smallest.cx > 0 ? smallest : unknownDesktop;
+}
+
+// --- windows ----------------------------------------------------------------
+
+WaylandDisplay::WindowRecord* WaylandDisplay::find(HWND handle)
+{
+    auto found = windows.find(handle);
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+WaylandDisplay::WindowRecord* WaylandDisplay::frameOf(wl_surface* surface)
+{
+    if (!surface)
+        return nullptr;
+    for (auto& [handle, record] : windows)
+        if (record.surface && record.surface->handle() == surface)
+            return &record;
+    return nullptr;
+}
+
+WaylandDisplay::WindowRecord* WaylandDisplay::frameOf(const WindowRecord& record)
+{
+    return record.state.parent == HWND_DESKTOP ? const_cast<WindowRecord*>(&record) : find(record.state.parent);
+}
+
+PopupSurface::Role WaylandDisplay::roleFor(const WindowRecord& frame) const
+{
+    const bool overlay = frame.state.handle == modalWindow && connection->layerShell;
+    return overlay ? PopupSurface::Role::overlay : PopupSurface::Role::toplevel;
+}
+
+bool WaylandDisplay::createWindow(const WindowState& state)
+{
+    if (connection->lost() || state.handle == NULLHANDLE || find(state.handle))
+        return false;
+    if (!systemFont(1.0))
+        return false;
+    if (state.parent != HWND_DESKTOP && !find(state.parent))
+        return false;
+    WindowRecord& record = windows[state.handle];
+    record.state = state;
+    if (state.parent == HWND_DESKTOP && state.visible)
+        showFrame(record);
+    return true;
+}
+
+void WaylandDisplay::showFrame(WindowRecord& frame)
+{
+    TextFace* title = systemFont(1.0);
+    frame.surface = std::make_unique<PopupSurface>(*connection, roleFor(frame), titleOf(frame.state),
+                                                   std::max<LONG>(frame.state.rect.cx, 1),
+                                                   std::max<LONG>(frame.state.rect.cy, 1), title ? title->height() : 16);
+    frame.dirty = true;
+    frame.shown = false;
+}
+
+void WaylandDisplay::hideFrame(WindowRecord& frame)
+{
+    if (!frame.surface)
+        return;
+    for (auto& seat : seats)
+        seat->forget(frame.surface->handle());
+    frame.surface.reset();
+    frame.closeBoxHeld = false;
+    frame.shown = false;
+}
+
+void WaylandDisplay::updateWindow(const WindowState& state)
+{
+    WindowRecord* record = find(state.handle);
+    if (!record || connection->lost())
+        return;
+    const WindowState previous = record->state;
+    record->state = state;
+    record->state.parent = previous.parent;  // a window does not change its parent here
+    WindowRecord* frame = frameOf(*record);
+    if (frame)
+        frame->dirty = true;
+    if (previous.parent != HWND_DESKTOP)
+        return;
+    if (state.visible != previous.visible) {
+        if (state.visible)
+            showFrame(*record);
+        else
+            hideFrame(*record);
+    }
+    if (!record->surface)
+        return;
+    if (state.text != previous.text)
+        record->surface->setTitle(titleOf(state));
+    record->surface->setContentSize(std::max<LONG>(state.rect.cx, 1), std::max<LONG>(state.rect.cy, 1));
+}
+
+void WaylandDisplay::destroyWindow(HWND window)
+{
+    WindowRecord* record = find(window);
+    if (!record)
+        return;
+    if (window == modalWindow)
+        modalWindow = NULLHANDLE;
+    hideFrame(*record);
+    std::vector<HWND> gone{window};
+    for (auto& [handle, child] : windows)
+        if (child.state.parent == window)
+            gone.push_back(handle);
+    for (HWND handle : gone)
+        windows.erase(handle);
+    if (!connection->lost())
+        wl_display_flush(connection->display());
+}
+
+// --- focus, system-modal state ----------------------------------------------------
+
+void WaylandDisplay::activateWindow(HWND window)
+{
+    WindowRecord* record = find(window);
+    if (!record || record->state.parent != HWND_DESKTOP || connection->lost())
+        return;
+    // A compositor gives the focus to a new window itself; a launcher's
+    // token asks for it where the compositor would not.
+    record->activationWanted = true;
+}
+
+bool WaylandDisplay::setSystemModalWindow(HWND window)
+{
+    if (connection->lost())
+        return false;
+    WindowRecord* record = window ? find(window) : nullptr;
+    if (window && (!record || record->state.parent != HWND_DESKTOP))
+        return false;
+    const HWND previous = modalWindow;
+    modalWindow = window;
+    // The role of a shown surface cannot change: it is shown anew in the other one.
+    for (HWND affected : {previous, window}) {
+        WindowRecord* frame = find(affected);
+        if (frame && frame->surface && frame->surface->role() != roleFor(*frame)) {
+            hideFrame(*frame);
+            showFrame(*frame);
+        }
+    }
+    return true;
+}
+
+// --- clock and bell ---------------------------------------------------------------
+
+std::uint64_t WaylandDisplay::nowMs() const
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+void WaylandDisplay::sleepMs(ULONG milliseconds)
+{
+    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// Wayland has no bell of its own: the terminal the popup was started from
+// rings, if there is one. The pitch is the terminal's.
+void WaylandDisplay::beep(ULONG, ULONG durationMs)
+{
+    const int terminal = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (terminal >= 0) {
+        const ssize_t written = write(terminal, "\a", 1);
+        (void)written;  // a terminal that takes no bell stays silent
+        close(terminal);
+    }
+    sleepMs(durationMs);
+}
+
+}  // namespace platform::wayland

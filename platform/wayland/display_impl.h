@@ -1,0 +1,101 @@
+// The Wayland display: one surface per top-level window, its controls drawn
+// into it from the state the window layer sends (retained mode), input from
+// every seat turned into DisplayEvents.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/wayland/connection.h"
+#include "platform/wayland/cursor.h"
+#include "platform/wayland/interim_text.h"
+#include "platform/wayland/popup_surface.h"
+#include "platform/wayland/seat.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform::wayland {
+
+class WaylandDisplay final : public Display, private SeatListener {
+public:
+    explicit WaylandDisplay(std::unique_ptr<Connection> connection);
+    ~WaylandDisplay() override;
+
+    FontMetrics systemFontMetrics() const override;
+    Rect desktopRect() const override;
+
+    bool createWindow(const WindowState& state) override;
+    void updateWindow(const WindowState& state) override;
+    void destroyWindow(HWND window) override;
+    void activateWindow(HWND window) override;
+    bool setSystemModalWindow(HWND window) override;
+    bool acceptsFont(const FontRequest& font) override;
+
+    std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
+
+    std::uint64_t nowMs() const override;
+    void sleepMs(ULONG milliseconds) override;
+    void beep(ULONG frequencyHz, ULONG durationMs) override;
+
+    // Whether a popup can be drawn at all: the system font was found.
+    bool ready() const { return systemFont(1.0) != nullptr; }
+
+private:
+    struct WindowRecord {
+        WindowState state;
+        // A top-level window's surface while it is shown.
+        std::unique_ptr<PopupSurface> surface;
+        bool dirty = true;
+        bool closeBoxHeld = false;     // the pointer went down on our own close box
+        bool activationWanted = false;  // asked before the first picture
+        bool shown = false;             // its first picture has been committed
+    };
+
+    // Windows
+    WindowRecord* find(HWND handle);
+    WindowRecord* frameOf(wl_surface* surface);
+    WindowRecord* frameOf(const WindowRecord& record);
+    void showFrame(WindowRecord& frame);
+    void hideFrame(WindowRecord& frame);
+    PopupSurface::Role roleFor(const WindowRecord& frame) const;
+    HWND childAt(const WindowRecord& frame, double x, double y);
+
+    // Fonts at a scale (buffer pixels per logical pixel)
+    TextFace* systemFont(double scale) const;
+    TextFace* fontFor(const std::optional<FontRequest>& request, double scale);
+
+    // Drawing
+    void repaintDirty();
+    void repaint(WindowRecord& frame);
+
+    // Events
+    void collectCloseRequests();
+    bool flushRequests(std::optional<std::uint64_t> deadlineMs);
+    DisplayEvent lostEvent() const;
+    void keyboardEntered(Seat& seat, wl_surface* surface) override;
+    void keyboardLeft(Seat& seat, wl_surface* surface) override;
+    void keyPressed(Seat& seat, wl_surface* surface, const KeyStroke& stroke) override;
+    void pointerEntered(Seat& seat, wl_surface* surface) override;
+    void pointerLeft(Seat& seat, wl_surface* surface) override;
+    void pointerButton(Seat& seat, wl_surface* surface, bool pressed) override;
+
+    std::unique_ptr<Connection> connection;
+    xkb_context* keyContext = nullptr;
+    std::vector<std::unique_ptr<Seat>> seats;
+    Cursor cursor;
+    std::map<HWND, WindowRecord> windows;
+    std::deque<DisplayEvent> pending;
+    HWND modalWindow = NULLHANDLE;
+
+    struct LoadedFont {
+        std::optional<FontRequest> request;  // none: the system font
+        double scale;
+        std::unique_ptr<TextFace> face;      // null: the font could not be had
+    };
+    mutable std::vector<LoadedFont> fonts;
+};
+
+}  // namespace platform::wayland

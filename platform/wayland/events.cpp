@@ -1,0 +1,246 @@
+// Drawing what changed, waiting on the compositor, and input as DisplayEvents.
+#include "platform/text_shaping.h"
+#include "platform/wayland/display_impl.h"
+#include "platform/wayland/keys.h"
+#include "platform/wayland/painter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <poll.h>
+
+namespace platform::wayland {
+
+// --- drawing ------------------------------------------------------------------
+
+void WaylandDisplay::repaint(WindowRecord& frame)
+{
+    PopupSurface& surface = *frame.surface;
+    const double scale = surface.scale();
+    TextFace* titleFont = systemFont(scale);
+    if (!titleFont)
+        return;
+    ShmBuffer* buffer = surface.nextBuffer();
+    if (!buffer)
+        return;  // both pictures are still the compositor's: drawn when one comes back
+    frame.dirty = false;
+    Painter painter(buffer->image(), scale);
+    const FrameLayout layout = surface.layout();
+    paintFrame(painter, *titleFont, layout, makeControlsVisible(decodeText(frame.state.text), false),
+               surface.activated(), frame.closeBoxHeld);
+
+    // Edges are rounded once, so neighbouring controls meet without a gap.
+    auto area = [&](double x, double y, double width, double height) {
+        const int left = painter.pixels(layout.contentX() + x), top = painter.pixels(layout.contentY() + y);
+        return PixelRect{left, top, painter.pixels(layout.contentX() + x + width) - left,
+                         painter.pixels(layout.contentY() + y + height) - top};
+    };
+    const LONG frameHeight = frame.state.rect.cy;
+    painter.fill(shade::face, area(0, 0, layout.contentWidth, layout.contentHeight));
+    for (auto& [handle, child] : windows) {
+        if (child.state.parent != frame.state.handle || !child.state.visible)
+            continue;
+        const Rect& rect = child.state.rect;
+        const PixelRect where = area(rect.x, frameHeight - (rect.y + rect.cy), rect.cx, rect.cy);
+        TextFace* font = fontFor(child.state.font, scale);
+        if (!font)
+            continue;
+        if (child.state.kind == WindowKind::pushButton)
+            painter.pushButton(*font, child.state, where);
+        else
+            painter.staticText(*font, child.state, where);
+        child.dirty = false;
+    }
+    surface.present(*buffer);
+    if (!frame.shown) {
+        frame.shown = true;
+        if (frame.activationWanted) {
+            // A launcher's token is good for one activation.
+            frame.activationWanted = false;
+            surface.activate(std::getenv("XDG_ACTIVATION_TOKEN"));
+            unsetenv("XDG_ACTIVATION_TOKEN");
+        }
+    }
+}
+
+void WaylandDisplay::repaintDirty()
+{
+    for (auto& [handle, record] : windows) {
+        if (connection->lost())
+            return;
+        if (!record.surface || !record.surface->ready())
+            continue;
+        if (record.dirty || record.surface->needsPicture())
+            repaint(record);
+    }
+}
+
+// --- events -------------------------------------------------------------------
+
+DisplayEvent WaylandDisplay::lostEvent() const
+{
+    DisplayEvent event;
+    event.kind = DisplayEvent::Kind::lost;
+    return event;
+}
+
+void WaylandDisplay::collectCloseRequests()
+{
+    for (auto& [handle, record] : windows)
+        if (record.surface && record.surface->takeCloseRequest()) {
+            DisplayEvent event;
+            event.kind = DisplayEvent::Kind::close;
+            event.window = handle;
+            pending.push_back(event);
+        }
+}
+
+// Which control lies under a point of the frame's content (top-left origin).
+HWND WaylandDisplay::childAt(const WindowRecord& frame, double x, double y)
+{
+    const LONG frameHeight = frame.state.rect.cy;
+    for (auto& [handle, child] : windows) {
+        if (child.state.parent != frame.state.handle || !child.state.visible)
+            continue;
+        const Rect& rect = child.state.rect;
+        const double top = frameHeight - (rect.y + rect.cy);
+        if (x >= rect.x && x < rect.x + rect.cx && y >= top && y < top + rect.cy)
+            return handle;
+    }
+    return frame.state.handle;
+}
+
+void WaylandDisplay::keyboardEntered(Seat&, wl_surface*) {}
+void WaylandDisplay::keyboardLeft(Seat&, wl_surface*) {}
+
+void WaylandDisplay::keyPressed(Seat&, wl_surface* surface, const KeyStroke& stroke)
+{
+    WindowRecord* frame = frameOf(surface);
+    if (!frame)
+        return;
+    if (auto event = keyEvent(stroke)) {
+        event->window = frame->state.handle;
+        pending.push_back(*event);
+    }
+}
+
+void WaylandDisplay::pointerEntered(Seat& seat, wl_surface* surface)
+{
+    if (WindowRecord* frame = frameOf(surface))
+        cursor.show(seat, static_cast<int>(std::ceil(frame->surface->scale())));
+}
+
+void WaylandDisplay::pointerLeft(Seat&, wl_surface* surface)
+{
+    if (WindowRecord* frame = frameOf(surface); frame && frame->closeBoxHeld) {
+        frame->closeBoxHeld = false;
+        frame->dirty = true;
+    }
+}
+
+void WaylandDisplay::pointerButton(Seat& seat, wl_surface* surface, bool pressed)
+{
+    WindowRecord* frame = frameOf(surface);
+    if (!frame)
+        return;
+    const FrameLayout layout = frame->surface->layout();
+    const double x = seat.pointerX(), y = seat.pointerY();
+    const FramePart part = framePartAt(layout, x, y);
+
+    // Our own close box closes on a release inside it, like a push button.
+    if (part == FramePart::closeBox || frame->closeBoxHeld) {
+        const bool wasHeld = frame->closeBoxHeld;
+        frame->closeBoxHeld = pressed && part == FramePart::closeBox;
+        frame->dirty = true;
+        if (!pressed && wasHeld && part == FramePart::closeBox) {
+            DisplayEvent event;
+            event.kind = DisplayEvent::Kind::close;
+            event.window = frame->state.handle;
+            pending.push_back(event);
+        }
+        if (pressed || wasHeld)
+            return;
+    }
+    if (pressed && part == FramePart::titleBar) {
+        frame->surface->beginMove(seat.handle(), seat.pressSerial());
+        return;
+    }
+    DisplayEvent event;
+    event.kind = pressed ? DisplayEvent::Kind::pointerPress : DisplayEvent::Kind::pointerRelease;
+    event.window = part == FramePart::content
+                       ? childAt(*frame, x - layout.contentX(), y - layout.contentY())
+                       : frame->state.handle;
+    pending.push_back(event);
+}
+
+// Sends what is queued; waits for the socket while the compositor is slow
+// to read, but not past the deadline. False when the connection is lost.
+bool WaylandDisplay::flushRequests(std::optional<std::uint64_t> deadlineMs)
+{
+    wl_display* display = connection->display();
+    while (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN) {
+            connection->markLost();
+            return false;
+        }
+        const std::uint64_t now = nowMs();
+        if (deadlineMs && *deadlineMs <= now)
+            return true;
+        pollfd writable{connection->fd(), POLLOUT, 0};
+        const int timeout = deadlineMs ? static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, 1u << 30)) : -1;
+        if (poll(&writable, 1, timeout) < 0 && errno != EINTR) {
+            connection->markLost();
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_t> deadlineMs)
+{
+    wl_display* display = connection->display();
+    for (;;) {
+        if (!pending.empty()) {
+            DisplayEvent event = pending.front();
+            pending.pop_front();
+            return event;
+        }
+        if (connection->lost())
+            return lostEvent();
+        repaintDirty();
+        if (!flushRequests(deadlineMs))
+            return lostEvent();
+        // Events already read come first; then wait for more.
+        if (wl_display_prepare_read(display) != 0) {
+            if (wl_display_dispatch_pending(display) < 0)
+                connection->markLost();
+            collectCloseRequests();
+            continue;
+        }
+        const std::uint64_t now = nowMs();
+        if (deadlineMs && *deadlineMs <= now) {
+            wl_display_cancel_read(display);
+            return std::nullopt;
+        }
+        // Sleep until the compositor speaks or the deadline: never otherwise.
+        int timeout = -1;
+        if (deadlineMs)
+            timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, 24u * 3600u * 1000u));
+        pollfd readable{connection->fd(), POLLIN, 0};
+        const int ready = poll(&readable, 1, timeout);
+        if (ready > 0 && (readable.revents & POLLIN)) {
+            if (wl_display_read_events(display) < 0)
+                connection->markLost();
+        } else {
+            wl_display_cancel_read(display);
+            if ((ready < 0 && errno != EINTR) || (ready > 0 && (readable.revents & (POLLERR | POLLHUP | POLLNVAL))))
+                connection->markLost();
+        }
+        if (!connection->lost() && wl_display_dispatch_pending(display) < 0)
+            connection->markLost();
+        collectCloseRequests();
+    }
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,8 @@
+// The one symbol the Wayland module exports: the program looks it up by
+// name after loading the module, and owns the display it returns.
+#include "platform/wayland/wayland_display.h"
+
+extern "C" __attribute__((visibility("default"))) platform::Display* merivox2_open_wayland_display()
+{
+    return platform::openWaylandDisplay().release();
+}

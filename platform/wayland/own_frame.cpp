@@ -1,0 +1,64 @@
+#include "platform/wayland/own_frame.h"
+
+namespace platform::wayland {
+
+FrameLayout unframed(int contentWidth, int contentHeight)
+{
+    return FrameLayout{0, 0, contentWidth, contentHeight};
+}
+
+FrameLayout framed(int contentWidth, int contentHeight, int titleTextHeight)
+{
+    return FrameLayout{2, titleTextHeight + 8, contentWidth, contentHeight};
+}
+
+FramePart framePartAt(const FrameLayout& layout, double x, double y)
+{
+    if (x < 0 || y < 0 || x >= layout.width() || y >= layout.height())
+        return FramePart::outside;
+    const double contentX = x - layout.contentX();
+    const double contentY = y - layout.contentY();
+    if (contentX >= 0 && contentY >= 0 && contentX < layout.contentWidth && contentY < layout.contentHeight)
+        return FramePart::content;
+    if (!layout.framed())
+        return FramePart::outside;
+    const int box = layout.closeBoxSize();
+    if (x >= layout.closeBoxX() && x < layout.closeBoxX() + box && y >= layout.closeBoxY()
+        && y < layout.closeBoxY() + box)
+        return FramePart::closeBox;
+    if (y >= layout.border && y < layout.contentY() && x >= layout.border && x < layout.width() - layout.border)
+        return FramePart::titleBar;
+    return FramePart::border;
+}
+
+void paintFrame(Painter& painter, TextFace& titleFont, const FrameLayout& layout, std::u32string_view title,
+                bool active, bool closePressed)
+{
+    if (!layout.framed())
+        return;
+    auto area = [&painter](int x, int y, int width, int height) {
+        const int left = painter.pixels(x), top = painter.pixels(y);
+        return PixelRect{left, top, painter.pixels(x + width) - left, painter.pixels(y + height) - top};
+    };
+    const PixelRect whole = area(0, 0, layout.width(), layout.height());
+    const PixelRect bar = area(layout.border, layout.border, layout.width() - 2 * layout.border, layout.titleHeight);
+    painter.fill(shade::dark, whole);
+    painter.fill(active ? shade::focus : shade::shadow, bar);
+
+    const int box = layout.closeBoxSize();
+    const PixelRect closeBox = area(layout.closeBoxX(), layout.closeBoxY(), box, box);
+    painter.fill(shade::face, closeBox);
+    if (closePressed)
+        painter.edge(shade::shadow, shade::light, closeBox);
+    else
+        painter.edge(shade::light, shade::shadow, closeBox);
+    const int inset = painter.pixels(box / 4.0 + 1);
+    painter.cross(shade::text, {closeBox.x + inset, closeBox.y + inset, closeBox.width - 2 * inset,
+                                closeBox.height - 2 * inset});
+
+    const int textLeft = painter.pixels(layout.border + 6);
+    painter.label(titleFont, shade::light, title, {textLeft, bar.y, closeBox.x - painter.pixels(4) - textLeft,
+                                                  bar.height});
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,176 @@
+#include "platform/wayland/seat.h"
+
+#include <wayland/cursor-shape-v1-client.h>
+
+#include <linux/input-event-codes.h>
+
+namespace platform::wayland {
+
+Seat::Seat(std::uint32_t globalName, wl_seat* bound, xkb_context* keys, wp_cursor_shape_manager_v1* cursorShapes,
+           SeatListener& heard)
+    : name(globalName), seat(bound), shapes(cursorShapes), listener(heard), keymap(keys)
+{
+    wl_seat_add_listener(seat, &seatListener, this);
+}
+
+Seat::~Seat()
+{
+    dropKeyboard();
+    dropPointer();
+    if (wl_seat_get_version(seat) >= WL_SEAT_RELEASE_SINCE_VERSION)
+        wl_seat_release(seat);
+    else
+        wl_seat_destroy(seat);
+}
+
+void Seat::forget(wl_surface* surface)
+{
+    if (keyboardFocus == surface)
+        keyboardFocus = nullptr;
+    if (pointerFocus == surface)
+        pointerFocus = nullptr;
+}
+
+void Seat::capabilities(std::uint32_t offered)
+{
+    const bool hasKeyboard = (offered & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    const bool hasPointer = (offered & WL_SEAT_CAPABILITY_POINTER) != 0;
+    if (hasKeyboard && !keyboard) {
+        keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(keyboard, &keyboardListener, this);
+    } else if (!hasKeyboard && keyboard) {
+        dropKeyboard();
+    }
+    if (hasPointer && !pointerDevice) {
+        pointerDevice = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointerDevice, &pointerListener, this);
+        if (shapes)
+            shapeDevice = wp_cursor_shape_manager_v1_get_pointer(shapes, pointerDevice);
+    } else if (!hasPointer && pointerDevice) {
+        dropPointer();
+    }
+}
+
+void Seat::dropKeyboard()
+{
+    if (!keyboard)
+        return;
+    if (keyboardFocus)
+        listener.keyboardLeft(*this, keyboardFocus);
+    keyboardFocus = nullptr;
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
+    keyboard = nullptr;
+}
+
+void Seat::dropPointer()
+{
+    if (!pointerDevice)
+        return;
+    if (pointerFocus)
+        listener.pointerLeft(*this, pointerFocus);
+    pointerFocus = nullptr;
+    if (shapeDevice)
+        wp_cursor_shape_device_v1_destroy(shapeDevice);
+    shapeDevice = nullptr;
+    if (wl_pointer_get_version(pointerDevice) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointerDevice);
+    else
+        wl_pointer_destroy(pointerDevice);
+    pointerDevice = nullptr;
+}
+
+// --- the seat ---------------------------------------------------------------------
+
+const wl_seat_listener Seat::seatListener{
+    .capabilities = [](void* data, wl_seat*, std::uint32_t offered) { static_cast<Seat*>(data)->capabilities(offered); },
+    .name = [](void*, wl_seat*, const char*) {},
+};
+
+// --- the keyboard -------------------------------------------------------------------
+
+const wl_keyboard_listener Seat::keyboardListener{
+    .keymap =
+        [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+            static_cast<Seat*>(data)->keymap.load(format, fd, size);
+        },
+    .enter =
+        [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
+            // Keys already down when the focus comes press nothing: their
+            // presses went elsewhere, and only their releases come here.
+            auto* self = static_cast<Seat*>(data);
+            self->keyboardFocus = surface;
+            if (surface)
+                self->listener.keyboardEntered(*self, surface);
+        },
+    .leave =
+        [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
+            auto* self = static_cast<Seat*>(data);
+            self->keyboardFocus = nullptr;
+            if (surface)
+                self->listener.keyboardLeft(*self, surface);
+        },
+    .key =
+        [](void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+            auto* self = static_cast<Seat*>(data);
+            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->keyboardFocus)
+                return;
+            self->lastPressSerial = serial;
+            if (auto stroke = self->keymap.stroke(key))
+                self->listener.keyPressed(*self, self->keyboardFocus, *stroke);
+        },
+    .modifiers =
+        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+           std::uint32_t locked, std::uint32_t group) {
+            static_cast<Seat*>(data)->keymap.updateModifiers(depressed, latched, locked, group);
+        },
+    .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+};
+
+// --- the pointer -----------------------------------------------------------------------
+
+const wl_pointer_listener Seat::pointerListener{
+    .enter =
+        [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t sx, wl_fixed_t sy) {
+            auto* self = static_cast<Seat*>(data);
+            self->pointerFocus = surface;
+            self->pointerEnterSerial = serial;
+            self->x = wl_fixed_to_double(sx);
+            self->y = wl_fixed_to_double(sy);
+            if (surface)
+                self->listener.pointerEntered(*self, surface);
+        },
+    .leave =
+        [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+            auto* self = static_cast<Seat*>(data);
+            self->pointerFocus = nullptr;
+            if (surface)
+                self->listener.pointerLeft(*self, surface);
+        },
+    .motion =
+        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t sx, wl_fixed_t sy) {
+            auto* self = static_cast<Seat*>(data);
+            self->x = wl_fixed_to_double(sx);
+            self->y = wl_fixed_to_double(sy);
+        },
+    .button =
+        [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+            auto* self = static_cast<Seat*>(data);
+            if (button != BTN_LEFT || !self->pointerFocus)
+                return;
+            const bool pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+            if (pressed)
+                self->lastPressSerial = serial;
+            self->listener.pointerButton(*self, self->pointerFocus, pressed);
+        },
+    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    .frame = [](void*, wl_pointer*) {},
+    .axis_source = [](void*, wl_pointer*, std::uint32_t) {},
+    .axis_stop = [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    .axis_discrete = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    .axis_value120 = [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+};
+
+}  // namespace platform::wayland
