@@ -62,7 +62,13 @@ void outputScale(void* data, wl_output*, std::int32_t factor)
     static_cast<Output*>(data)->scale = std::max(1, factor);
 }
 
-void outputDone(void*, wl_output*) {}
+// Scale and size arrive in pieces; "done" says they are whole.
+void outputDone(void* data, wl_output*)
+{
+    Connection* owner = static_cast<Output*>(data)->owner;
+    if (owner->outputsChanged)
+        owner->outputsChanged();
+}
 void outputName(void*, wl_output*, const char*) {}
 void outputDescription(void*, wl_output*, const char*) {}
 
@@ -84,7 +90,12 @@ void logicalSize(void* data, zxdg_output_v1*, std::int32_t width, std::int32_t h
     output->logicalHeight = height;
 }
 
-void describedDone(void*, zxdg_output_v1*) {}
+void describedDone(void* data, zxdg_output_v1*)
+{
+    Connection* owner = static_cast<Output*>(data)->owner;
+    if (owner->outputsChanged)
+        owner->outputsChanged();
+}
 void describedName(void*, zxdg_output_v1*, const char*) {}
 void describedDescription(void*, zxdg_output_v1*, const char*) {}
 
@@ -237,6 +248,7 @@ Output* Connection::findOutput(wl_output* output) const
 void Connection::addOutput(std::uint32_t name, std::uint32_t version)
 {
     auto output = std::make_unique<Output>();
+    output->owner = this;
     output->name = name;
     output->output = bind<wl_output>(registry, name, wl_output_interface, version, 4);
     wl_output_add_listener(output->output, &outputListener, output.get());

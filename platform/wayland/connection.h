@@ -22,7 +22,10 @@ struct zwlr_layer_shell_v1;
 
 namespace platform::wayland {
 
+class Connection;
+
 struct Output {
+    Connection* owner = nullptr;
     std::uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* described = nullptr;  // xdg-output: the logical size, where offered

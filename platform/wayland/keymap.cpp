@@ -44,11 +44,17 @@ void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
         state = xkb_state_new(keymap);
     if (!state)
         drop();
+    else
+        xkb_state_update_mask(state, modsDepressed, modsLatched, modsLocked, 0, 0, modsGroup);
 }
 
 void Keymap::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                              std::uint32_t group)
 {
+    modsDepressed = depressed;
+    modsLatched = latched;
+    modsLocked = locked;
+    modsGroup = group;
     if (state)
         xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
 }

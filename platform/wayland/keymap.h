@@ -39,6 +39,12 @@ private:
     xkb_context* context;
     xkb_keymap* keymap = nullptr;
     xkb_state* state = nullptr;
+    // The latest modifiers: a keymap that arrives after them (a new
+    // keyboard of the seat typing) starts with them still held.
+    std::uint32_t modsDepressed = 0;
+    std::uint32_t modsLatched = 0;
+    std::uint32_t modsLocked = 0;
+    std::uint32_t modsGroup = 0;
 };
 
 }  // namespace platform::wayland

@@ -188,9 +188,24 @@ class SwaySession:
         self.command("seat", "seat0", "cursor", "press", "button1")
         self.command("seat", "seat0", "cursor", "release", "button1")
 
+    def pointer_do(self, *commands):
+        """Moves or presses through the held virtual pointer itself: in order,
+        which sway's cursor commands are not while a button is held."""
+        assert self.pointer is not None, "the session was started without a pointer"
+        for command in commands:
+            self.pointer.stdin.write(command.encode() + b"\n")
+            self.pointer.stdin.flush()
+            answer = self.pointer.stdout.readline().strip()
+            assert answer == b"done", "virtual pointer: %r for %r" % (answer, command)
+
+    def pointer_move(self, x, y):
+        output = self.ipc("get_outputs")[0]["rect"]
+        self.pointer_do("move %d %d %d %d" % (x, y, output["width"], output["height"]))
+
     def screenshot(self, path, rect=None):
+        """grim's picture of the layout or a rect of it; PPM for a .ppm path."""
         require_tools("grim")
-        argv = ["grim"]
+        argv = ["grim", "-t", "ppm" if path.endswith(".ppm") else "png"]
         if rect:
             argv += ["-g", "%d,%d %dx%d" % (rect["x"], rect["y"], rect["width"], rect["height"])]
         result = self.run(argv + [path])

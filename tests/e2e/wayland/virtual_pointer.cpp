@@ -2,6 +2,12 @@
 // closes, so that the seat has a pointer for sway's "seat cursor" commands
 // to move and click. Prints "ready" once the compositor has the pointer.
 //
+// It also moves and presses itself, one command a line on stdin, for what
+// sway's commands cannot do in order (a move while the button is held):
+//   move X Y WIDTH HEIGHT   to X,Y of a layout WIDTH x HEIGHT
+//   press | release         the left button
+// and answers each with "done" once the compositor has it.
+//
 //   virtual_pointer        (WAYLAND_DISPLAY, XDG_RUNTIME_DIR as for any client)
 #include <wayland-client.h>
 #include <wayland/wlr-virtual-pointer-unstable-v1-client.h>
@@ -9,7 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <linux/input-event-codes.h>
 #include <poll.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -30,6 +39,29 @@ void global(void* data, wl_registry* registry, std::uint32_t name, const char* i
 }
 
 void globalRemove(void*, wl_registry*, std::uint32_t) {}
+
+std::uint32_t nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// One command line; false for a line it does not know.
+bool perform(zwlr_virtual_pointer_v1* pointer, const std::string& line)
+{
+    unsigned x = 0, y = 0, width = 0, height = 0;
+    if (std::sscanf(line.c_str(), "move %u %u %u %u", &x, &y, &width, &height) == 4 && width && height)
+        zwlr_virtual_pointer_v1_motion_absolute(pointer, nowMs(), x, y, width, height);
+    else if (line == "press" || line == "release")
+        zwlr_virtual_pointer_v1_button(pointer, nowMs(), BTN_LEFT,
+                                       line == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
+                                                       : WL_POINTER_BUTTON_STATE_RELEASED);
+    else
+        return false;
+    zwlr_virtual_pointer_v1_frame(pointer);
+    return true;
+}
 
 }  // namespace
 
@@ -58,14 +90,24 @@ int main()
     std::fflush(stdout);
 
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wl_display_get_fd(display), POLLIN, 0}};
+    std::string input;
     for (;;) {
         wl_display_flush(display);
         if (poll(watched, 2, -1) < 0)
             continue;
         if (watched[0].revents) {
-            char ignored[64];
-            if (read(STDIN_FILENO, ignored, sizeof ignored) <= 0)
+            char chunk[256];
+            const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+            if (got <= 0)
                 break;
+            input.append(chunk, static_cast<std::size_t>(got));
+            for (auto end = input.find('\n'); end != std::string::npos; end = input.find('\n')) {
+                const bool known = perform(pointer, input.substr(0, end));
+                input.erase(0, end + 1);
+                wl_display_roundtrip(display);
+                std::puts(known ? "done" : "unknown command");
+                std::fflush(stdout);
+            }
         }
         if (watched[1].revents && wl_display_dispatch(display) < 0)
             break;

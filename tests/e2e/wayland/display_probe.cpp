@@ -1,0 +1,161 @@
+// The Wayland display in-process, driven from outside: shows a frame with
+// two push buttons through the Display interface and prints each event it
+// gets as one line, so a test can press and click and read what the window
+// layer would be told.
+//
+//   wayland_display_probe [--own-frame] [--modal] [--no-layer-shell] [TITLE]
+//
+//   --own-frame       behave as on a compositor without xdg-decoration: the
+//                     popup draws its own title bar and close box
+//   --modal           the frame is system-modal (an overlay where layer-shell is)
+//   --no-layer-shell  behave as on a compositor without wlr-layer-shell
+//
+// Lines: "key tab", "key character 97 alt", "press 101", "release 0",
+// "close 100", "lost". The frame is window 100, its buttons 101 and 102,
+// a line of text along its top 103. It ends after "close" or "lost", or when stdin closes.
+#include "platform/display.h"
+#include "platform/wayland/display_impl.h"
+
+#include <wayland/wlr-layer-shell-unstable-v1-client.h>
+#include <wayland/xdg-decoration-unstable-v1-client.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using platform::DisplayEvent;
+using platform::KeyCode;
+using platform::WindowKind;
+using platform::WindowState;
+
+constexpr HWND frameHandle = 100;
+constexpr HWND goButton = 101;
+constexpr HWND stopButton = 102;
+constexpr HWND message = 103;
+
+const char* keyName(KeyCode key)
+{
+    switch (key) {
+    case KeyCode::tab: return "tab";
+    case KeyCode::backTab: return "backtab";
+    case KeyCode::left: return "left";
+    case KeyCode::right: return "right";
+    case KeyCode::up: return "up";
+    case KeyCode::down: return "down";
+    case KeyCode::enter: return "enter";
+    case KeyCode::space: return "space";
+    case KeyCode::escape: return "escape";
+    case KeyCode::character: return "character";
+    }
+    return "?";
+}
+
+void print(const DisplayEvent& event)
+{
+    switch (event.kind) {
+    case DisplayEvent::Kind::key:
+        if (event.key == KeyCode::character)
+            std::printf("key character %u%s\n", static_cast<unsigned>(event.character), event.alt ? " alt" : "");
+        else
+            std::printf("key %s%s\n", keyName(event.key), event.alt ? " alt" : "");
+        break;
+    case DisplayEvent::Kind::pointerPress: std::printf("press %u\n", static_cast<unsigned>(event.window)); break;
+    case DisplayEvent::Kind::pointerRelease: std::printf("release %u\n", static_cast<unsigned>(event.window)); break;
+    case DisplayEvent::Kind::close: std::printf("close %u\n", static_cast<unsigned>(event.window)); break;
+    case DisplayEvent::Kind::lost: std::puts("lost"); break;
+    }
+    std::fflush(stdout);
+}
+
+WindowState control(HWND handle, const char* text, LONG x)
+{
+    WindowState state;
+    state.handle = handle;
+    state.parent = frameHandle;
+    state.kind = WindowKind::pushButton;
+    state.text = text;
+    state.style = WS_TABSTOP | (handle == goButton ? BS_DEFAULT : 0);
+    state.rect = {x, 10, 120, 30};
+    state.visible = true;
+    state.focused = handle == goButton;
+    return state;
+}
+
+bool stdinClosed()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0)
+        return false;
+    char ignored[64];
+    return read(STDIN_FILENO, ignored, sizeof ignored) <= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool ownFrame = false, modal = false, layerShell = true;
+    std::string title = "Probe";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--own-frame") == 0)
+            ownFrame = true;
+        else if (std::strcmp(argv[i], "--modal") == 0)
+            modal = true;
+        else if (std::strcmp(argv[i], "--no-layer-shell") == 0)
+            layerShell = false;
+        else
+            title = argv[i];
+    }
+    auto connection = platform::wayland::Connection::open();
+    if (!connection)
+        return 1;
+    if (ownFrame && connection->decorations) {
+        zxdg_decoration_manager_v1_destroy(connection->decorations);
+        connection->decorations = nullptr;
+    }
+    if (!layerShell && connection->layerShell) {
+        zwlr_layer_shell_v1_destroy(connection->layerShell);
+        connection->layerShell = nullptr;
+    }
+    platform::wayland::WaylandDisplay display(std::move(connection));
+
+    WindowState frame;
+    frame.handle = frameHandle;
+    frame.parent = HWND_DESKTOP;
+    frame.kind = WindowKind::frame;
+    frame.text = title;
+    frame.rect = {0, 0, 300, 120};
+    WindowState text;
+    text.handle = message;
+    text.parent = frameHandle;
+    text.kind = WindowKind::staticText;
+    text.style = SS_TEXT | DT_WORDBREAK;
+    text.text = "The quick brown fox jumps over the lazy dog";
+    text.rect = {6, 80, 288, 40};
+    text.visible = true;
+    if (!display.createWindow(frame) || !display.createWindow(control(goButton, "~Go", 20))
+        || !display.createWindow(control(stopButton, "~Stop", 160)) || !display.createWindow(text))
+        return 1;
+    if (modal)
+        display.setSystemModalWindow(frameHandle);
+    frame.visible = true;
+    display.updateWindow(frame);
+    display.activateWindow(frameHandle);
+
+    for (;;) {
+        // Wakes up now and then only to notice that the test has gone.
+        auto event = display.waitEvent(display.nowMs() + 250);
+        if (stdinClosed())
+            return 0;
+        if (!event)
+            continue;
+        print(*event);
+        if (event->kind == DisplayEvent::Kind::close || event->kind == DisplayEvent::Kind::lost)
+            return 0;
+    }
+}

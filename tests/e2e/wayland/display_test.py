@@ -1,0 +1,253 @@
+"""The Wayland display in-process (through wayland_display_probe) on a private
+sway: its own frame where the compositor draws none, which window each
+click names, keyboards that come and go, a scale that changes while it
+shows, a system-modal popup without layer-shell, and a compositor that dies.
+Usage: display_test.py CASE"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from swaysession import HANG_SECONDS, SwaySession, stop, wait_until  # noqa: E402
+import pictures  # noqa: E402
+
+PROBE = os.environ.get("PROBE", "")
+VIRTUAL_POINTER = os.environ.get("VIRTUAL_POINTER", "")
+SHOTS = os.environ.get("SHOTS", "")
+# The probe's frame (window 100): 300 x 120, buttons 101 and 102 of 120 x 30 at x 20 and 160,
+# 10 up from the bottom edge, and a message (103) in the top 40.
+FRAME = (300, 120)
+BUTTONS = {101: 20, 102: 160}
+MESSAGE_HEIGHT = 40  # a line of text along the top edge
+
+
+class Probe:
+    def __init__(self, session, *args):
+        self.session = session
+        self.proc = subprocess.Popen([PROBE] + list(args), env=session.env, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def window(self):
+        node = wait_until(lambda: self._node(), "the probe's window")
+        outer, inner = node["rect"], node["window_rect"]
+        self.rect = {"x": outer["x"] + inner["x"], "y": outer["y"] + inner["y"],
+                     "width": inner["width"], "height": inner["height"]}
+        return node
+
+    def _node(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("the probe ended with %d: %s" % (self.proc.returncode, self.proc.stderr.read()))
+        node = self.session.window_of(pid=self.proc.pid)
+        return node if node and node.get("focused") else None
+
+    def line(self):
+        """The next event line (a bound against hangs only)."""
+        ready = [None]
+
+        def read():
+            ready[0] = self.proc.stdout.readline()
+            return True
+        import threading
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+        reader.join(HANG_SECONDS)
+        if reader.is_alive():
+            raise AssertionError("no event from the probe")
+        return ready[0].strip()
+
+    def expect(self, *lines):
+        for want in lines:
+            got = self.line()
+            check(got == want, "event %r, expected %r" % (got, want))
+
+    def close(self):
+        self.proc.stdin.close()
+        try:
+            self.proc.wait(HANG_SECONDS)
+        except subprocess.TimeoutExpired:
+            stop(self.proc)
+        return self.proc.stderr.read()
+
+
+def check(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def shot(session, name, rect):
+    if SHOTS:
+        session.screenshot(os.path.join(SHOTS, name + ".png"), rect)
+    return pictures.read(session.screenshot(os.path.join(session.scratch, name + ".ppm"), rect))
+
+
+def button_centre(rect, handle, content_top=0):
+    """A push button's centre in layout coordinates; content_top: where the
+    frame's content begins below the surface's top edge."""
+    return rect["x"] + BUTTONS[handle] + 60, rect["y"] + content_top + FRAME[1] - 10 - 15
+
+
+# --- cases -------------------------------------------------------------------
+
+def pointer_targets(session):
+    """Each press and release names the window under the pointer."""
+    probe = Probe(session)
+    probe.window()
+    session.click(*button_centre(probe.rect, 101))
+    probe.expect("press 101", "release 101")
+    session.click(probe.rect["x"] + 150, probe.rect["y"] + 60)
+    probe.expect("press 100", "release 100")
+    # Pressed on one button, released on the other: the window layer decides.
+    session.pointer_move(*button_centre(probe.rect, 101))
+    session.pointer_do("press")
+    session.pointer_move(*button_centre(probe.rect, 102))
+    session.pointer_do("release")
+    probe.expect("press 101", "release 102")
+    probe.close()
+
+
+def keys(session):
+    probe = Probe(session)
+    probe.window()
+    session.keys("Tab", "shift+Tab", "ISO_Left_Tab", "Left", "Up", "Return", "KP_Enter", "space", "Escape")
+    probe.expect("key tab", "key backtab", "key backtab", "key left", "key up", "key enter", "key enter",
+                 "key space", "key escape")
+    session.keys("g", "alt+s", "ctrl+g", "Tab")
+    probe.expect("key character 103", "key character 115 alt", "key tab")
+    # wtype's keymaps have one level per key: a capital is its own symbol.
+    session.type("G\u05dc\u00e9")
+    probe.expect("key character 71", "key character %d" % 0x5dc, "key character %d" % 0xe9)
+    probe.close()
+
+
+def keyboard_comes_and_goes(session):
+    """The seat loses its only keyboard while the popup shows, then gets a
+    new one with a keymap of its own: keys still arrive."""
+    probe = Probe(session)
+    probe.window()
+    stop(session.keyboard)
+    wait_until(lambda: not session._has_device("keyboard"), "the keyboard to go")
+    session.keys("Tab")  # wtype brings a keyboard of its own, and its keymap
+    probe.expect("key tab")
+    session.keyboard = subprocess.Popen(["wtype", "-s", "3000000"], env=session.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_until(lambda: session._has_device("keyboard"), "the keyboard to come back")
+    session.keys("Escape")
+    probe.expect("key escape")
+    probe.close()
+
+
+def second_seat(session):
+    """A seat that appears while the popup shows, taking the keyboard from
+    the first one, is listened to at once."""
+    probe = Probe(session)
+    probe.window()
+    before = {s["name"] for s in session.ipc("get_seats")}
+    session.command("seat", "late", "attach", "*")
+    wait_until(lambda: {s["name"] for s in session.ipc("get_seats")} - before, "the new seat")
+    seats = {s["name"]: [d["type"] for d in s["devices"]] for s in session.ipc("get_seats")}
+    check("keyboard" in seats["late"] and "keyboard" not in seats["seat0"],
+          "the keyboard moved to the new seat: %r" % seats)
+    session.command("[pid=%d]" % probe.proc.pid, "focus")
+    session.keys("Tab")
+    probe.expect("key tab")
+    probe.close()
+
+
+def own_frame(session):
+    """Without xdg-decoration the popup draws a title bar with its title and
+    a close box: the bar moves the window, the box closes it."""
+    probe = Probe(session, "--own-frame", "Own frame")
+    node = probe.window()
+    check(node["deco_rect"]["height"] == 0, "sway draws no title bar: %r" % node["deco_rect"])
+    rect = probe.rect
+    check(rect["width"] > FRAME[0] and rect["height"] > FRAME[1] + 10, "frame around the content: %r" % rect)
+    picture = shot(session, "own-frame", rect)
+    title_bar = picture.crop(4, 4, rect["width"] - 40, 10)
+    check(title_bar.most_common() == pictures.TITLE_ACTIVE, "an active title bar: %r" % (title_bar.most_common(),))
+    check(picture.crop(6, 2, 120, 18).bright_pixels() > 20, "the title is drawn on the bar")
+    border = rect["width"] - FRAME[0]
+    content_top = rect["height"] - FRAME[1] - border // 2
+
+    # Clicks inside the content still name its windows.
+    session.click(*button_centre({"x": rect["x"] + border // 2, "y": rect["y"]}, 102, content_top))
+    probe.expect("press 102", "release 102")
+
+    # Dragging the title bar moves the window.
+    start = (rect["x"] + 60, rect["y"] + 8)
+    session.pointer_move(*start)
+    session.pointer_do("press")
+    for step in range(1, 6):
+        session.pointer_move(start[0] + 20 * step, start[1] + 10 * step)
+    session.pointer_do("release")
+    moved = wait_until(lambda: (lambda n: n if n and n["rect"]["x"] != node["rect"]["x"] else None)(
+        session.window_of(pid=probe.proc.pid)), "the window to move")
+    check(moved["rect"]["x"] - node["rect"]["x"] == 100 and moved["rect"]["y"] - node["rect"]["y"] == 50,
+          "moved from %r to %r" % (node["rect"], moved["rect"]))
+    probe.window()
+
+    # A press on the close box and a release elsewhere closes nothing; a
+    # press and release inside it closes.
+    box = (probe.rect["x"] + probe.rect["width"] - 12, probe.rect["y"] + 10)
+    session.pointer_move(*box)
+    session.pointer_do("press")
+    session.pointer_move(box[0] - 100, box[1] + 50)
+    session.pointer_do("release")
+    session.click(*box)
+    probe.expect("close 100")
+    probe.close()
+
+
+def modal_without_layer_shell(session):
+    """Where no layer-shell is offered, a system-modal popup is a normal window."""
+    probe = Probe(session, "--modal", "--no-layer-shell")
+    node = probe.window()
+    check(node["type"] == "floating_con" and node.get("app_id") == "merivox2", "a normal window: %r" % node["type"])
+    session.keys("Tab")
+    probe.expect("key tab")
+    probe.close()
+
+
+def scale_changes(session):
+    """The output's scale goes from 1 to 2 under a shown popup: it draws
+    itself anew at twice the pixels."""
+    probe = Probe(session, "Scale")
+    probe.window()
+    before = shot(session, "scale-before", probe.rect)
+    check(before.width == probe.rect["width"], "scale 1: %d pixels wide" % before.width)
+    session.command("output", "HEADLESS-1", "scale", "2")
+    time.sleep(0.3)
+    probe.window()
+    after = shot(session, "scale-after", probe.rect)
+    check(after.width == 2 * probe.rect["width"], "scale 2: %d pixels for %d" % (after.width, probe.rect["width"]))
+    odd, even = after.crop(0, 0, after.width, 2 * MESSAGE_HEIGHT).sharp_edges()
+    check(odd > 20 and even > 20, "drawn at scale 2, not scaled up: sharp edges odd %d even %d" % (odd, even))
+    probe.close()
+
+
+def compositor_gone(session):
+    probe = Probe(session)
+    probe.window()
+    session.sway.send_signal(signal.SIGKILL)
+    session.sway.wait()
+    probe.expect("lost")
+    errors = probe.close().strip().splitlines()
+    check(len(errors) == 1 and "Wayland compositor" in errors[0], "one line on stderr: %r" % errors)
+
+
+CASES = {f.__name__: f for f in (pointer_targets, keys, keyboard_comes_and_goes, second_seat, own_frame,
+                                 modal_without_layer_shell, scale_changes, compositor_gone)}
+
+
+def main(argv):
+    if not (PROBE and VIRTUAL_POINTER):
+        sys.exit("PROBE and VIRTUAL_POINTER name the programs under test")
+    with SwaySession(pointer=True, virtual_pointer=VIRTUAL_POINTER) as session:
+        CASES[argv[0]](session)
+    print("ok:", argv[0])
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
