@@ -22,19 +22,21 @@ namespace platform {
 namespace {
 
 // A display module: the name MERIVOX_DISPLAY gives it, the environment
-// variable that names its server, and its file in lib/merivox2/. Every
-// module exports displayModuleEntry.
+// variable that names its server (and whether the server has a default
+// name without it), and its file in lib/merivox2/. Every module exports
+// displayModuleEntry.
 struct DisplayModule {
     const char* name;
     const char* choice;
     const char* serverVariable;
+    bool defaultServer;
     const char* file;
 };
 
 // Tried in this order.
 constexpr DisplayModule displayModules[] = {
-    {"Wayland", "wayland", "WAYLAND_DISPLAY", "merivox2-wayland.so"},
-    {"X11", "x11", "DISPLAY", "merivox2-x11.so"},
+    {"Wayland", "wayland", "WAYLAND_DISPLAY", true, "merivox2-wayland.so"},
+    {"X11", "x11", "DISPLAY", false, "merivox2-x11.so"},
 };
 constexpr std::string_view builtInChoice = "tty";
 constexpr const char* choiceVariable = "MERIVOX_DISPLAY";
@@ -89,8 +91,7 @@ std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const Displa
     for (const DisplayModule& module : displayModules) {
         if (choice != module.choice)
             continue;
-        // Wayland has a default socket; X has none.
-        if (!serverNamed(module) && module.choice != std::string_view("wayland")) {
+        if (!serverNamed(module) && !module.defaultServer) {
             std::fprintf(stderr, "merivox2: %s=%s, but %s is not set\n", choiceVariable, module.choice,
                          module.serverVariable);
             return nullptr;

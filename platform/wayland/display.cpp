@@ -1,23 +1,23 @@
 // Opening and closing the Wayland display, its windows and their fonts.
-#include "platform/wayland/wayland_display.h"
-#include "platform/text_shaping.h"
-#include "platform/wayland/display_impl.h"
+#include "platform/wayland/display.h"
+#include "platform/display/clock.h"
+#include "platform/display/text_shaping.h"
 
 #include <wayland/xdg-shell-client.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
 
 namespace platform {
 
-std::unique_ptr<Display> openWaylandDisplay()
+// The display needs nothing of the open-time data: a Wayland toplevel has
+// no icon of its own (the compositor finds one through the app_id).
+std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
 {
     auto connection = wayland::Connection::open();
     if (!connection)
@@ -287,16 +287,12 @@ bool WaylandDisplay::setSystemModalWindow(HWND window)
 
 std::uint64_t WaylandDisplay::nowMs() const
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    return monotonicMs();
 }
 
 void WaylandDisplay::sleepMs(ULONG milliseconds)
 {
-    timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    sleepOnSystemClock(milliseconds);
 }
 
 // Wayland has no bell of its own: the terminal the popup was started from

@@ -1,6 +1,6 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
-#include "platform/text_shaping.h"
-#include "platform/wayland/display_impl.h"
+#include "platform/display/text_shaping.h"
+#include "platform/wayland/display.h"
 #include "platform/wayland/keys.h"
 #include "platform/wayland/painter.h"
 
@@ -78,22 +78,11 @@ void WaylandDisplay::repaintDirty()
 
 // --- events -------------------------------------------------------------------
 
-DisplayEvent WaylandDisplay::lostEvent() const
-{
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::lost;
-    return event;
-}
-
 void WaylandDisplay::collectCloseRequests()
 {
     for (auto& [handle, record] : windows)
-        if (record.surface && record.surface->takeCloseRequest()) {
-            DisplayEvent event;
-            event.kind = DisplayEvent::Kind::close;
-            event.window = handle;
-            pending.push_back(event);
-        }
+        if (record.surface && record.surface->takeCloseRequest())
+            pending.push_back(DisplayEvent::ofWindow(DisplayEvent::Kind::close, handle));
 }
 
 // Which control lies under a point of the frame's content (top-left origin).
@@ -153,12 +142,8 @@ void WaylandDisplay::pointerButton(Seat& seat, wl_surface* surface, bool pressed
         const bool wasHeld = frame->closeBoxHeld;
         frame->closeBoxHeld = pressed && part == FramePart::closeBox;
         frame->dirty = true;
-        if (!pressed && wasHeld && part == FramePart::closeBox) {
-            DisplayEvent event;
-            event.kind = DisplayEvent::Kind::close;
-            event.window = frame->state.handle;
-            pending.push_back(event);
-        }
+        if (!pressed && wasHeld && part == FramePart::closeBox)
+            pending.push_back(DisplayEvent::ofWindow(DisplayEvent::Kind::close, frame->state.handle));
         if (pressed || wasHeld)
             return;
     }
@@ -166,12 +151,10 @@ void WaylandDisplay::pointerButton(Seat& seat, wl_surface* surface, bool pressed
         frame->surface->beginMove(seat.handle(), seat.pressSerial());
         return;
     }
-    DisplayEvent event;
-    event.kind = pressed ? DisplayEvent::Kind::pointerPress : DisplayEvent::Kind::pointerRelease;
-    event.window = part == FramePart::content
-                       ? childAt(*frame, x - layout.contentX(), y - layout.contentY())
-                       : frame->state.handle;
-    pending.push_back(event);
+    const HWND under = part == FramePart::content ? childAt(*frame, x - layout.contentX(), y - layout.contentY())
+                                                  : frame->state.handle;
+    pending.push_back(
+        DisplayEvent::ofWindow(pressed ? DisplayEvent::Kind::pointerPress : DisplayEvent::Kind::pointerRelease, under));
 }
 
 // Sends what is queued; waits for the socket while the compositor is slow
@@ -207,10 +190,10 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
             return event;
         }
         if (connection->lost())
-            return lostEvent();
+            return DisplayEvent::lost();
         repaintDirty();
         if (!flushRequests(deadlineMs))
-            return lostEvent();
+            return DisplayEvent::lost();
         // Events already read come first; then wait for more.
         if (wl_display_prepare_read(display) != 0) {
             if (wl_display_dispatch_pending(display) < 0)

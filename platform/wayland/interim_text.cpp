@@ -1,5 +1,5 @@
 #include "platform/wayland/interim_text.h"
-#include "platform/x11/x11_font_face.h"
+#include "platform/x11/font_face.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -2,29 +2,47 @@
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include <iterator>
-
 namespace platform::wayland {
 namespace {
 
-struct NamedKey {
+struct KeyBinding {
     xkb_keysym_t keysym;
-    KeyCode key;
+    USHORT virtualKey;
+    char32_t character;
 };
 
-constexpr NamedKey namedKeys[] = {
-    {XKB_KEY_Tab, KeyCode::tab},         {XKB_KEY_KP_Tab, KeyCode::tab},
-    {XKB_KEY_ISO_Left_Tab, KeyCode::backTab},
-    {XKB_KEY_Left, KeyCode::left},       {XKB_KEY_KP_Left, KeyCode::left},
-    {XKB_KEY_Right, KeyCode::right},     {XKB_KEY_KP_Right, KeyCode::right},
-    {XKB_KEY_Up, KeyCode::up},           {XKB_KEY_KP_Up, KeyCode::up},
-    {XKB_KEY_Down, KeyCode::down},       {XKB_KEY_KP_Down, KeyCode::down},
-    {XKB_KEY_Return, KeyCode::enter},    {XKB_KEY_KP_Enter, KeyCode::enter},
-    {XKB_KEY_space, KeyCode::space},     {XKB_KEY_KP_Space, KeyCode::space},
-    {XKB_KEY_Escape, KeyCode::escape},
+constexpr KeyBinding bindings[] = {
+    {XKB_KEY_Tab, VK_TAB, 0},
+    {XKB_KEY_KP_Tab, VK_TAB, 0},
+    {XKB_KEY_ISO_Left_Tab, VK_BACKTAB, 0},
+    {XKB_KEY_Left, VK_LEFT, 0},
+    {XKB_KEY_KP_Left, VK_LEFT, 0},
+    {XKB_KEY_Right, VK_RIGHT, 0},
+    {XKB_KEY_KP_Right, VK_RIGHT, 0},
+    {XKB_KEY_Up, VK_UP, 0},
+    {XKB_KEY_KP_Up, VK_UP, 0},
+    {XKB_KEY_Down, VK_DOWN, 0},
+    {XKB_KEY_KP_Down, VK_DOWN, 0},
+    {XKB_KEY_Return, VK_NEWLINE, 0},
+    {XKB_KEY_KP_Enter, VK_ENTER, 0},
+    {XKB_KEY_space, VK_SPACE, U' '},
+    {XKB_KEY_KP_Space, VK_SPACE, U' '},
+    {XKB_KEY_Escape, VK_ESC, 0},
 };
 
-// A printable character, or 0 for control characters and keys without one.
+USHORT shiftFlags(const KeyStroke& stroke)
+{
+    USHORT flags = 0;
+    if (stroke.shift)
+        flags |= KC_SHIFT;
+    if (stroke.control)
+        flags |= KC_CTRL;
+    if (stroke.alt)
+        flags |= KC_ALT;
+    return flags;
+}
+
+// The character a keysym types; 0 for control characters and keys without one.
 char32_t printable(xkb_keysym_t keysym)
 {
     const char32_t code = xkb_keysym_to_utf32(keysym);
@@ -37,28 +55,24 @@ char32_t printable(xkb_keysym_t keysym)
 
 std::optional<DisplayEvent> keyEvent(const KeyStroke& stroke)
 {
-    DisplayEvent event;
-    event.kind = DisplayEvent::Kind::key;
-    event.alt = stroke.alt;
-    for (const NamedKey& named : namedKeys) {
-        if (named.keysym != stroke.keysym)
+    const USHORT flags = shiftFlags(stroke);
+    for (const KeyBinding& binding : bindings) {
+        if (binding.keysym != stroke.keysym)
             continue;
-        event.key = named.key;
-        if (event.key == KeyCode::tab && stroke.shift)
-            event.key = KeyCode::backTab;
-        if (event.key == KeyCode::space)
-            event.character = U' ';
-        return event;
+        // Shift+Tab is the back-tab key; the back-tab key is always shifted.
+        USHORT virtualKey = binding.virtualKey;
+        if (virtualKey == VK_TAB && (flags & KC_SHIFT))
+            virtualKey = VK_BACKTAB;
+        const USHORT shift = virtualKey == VK_BACKTAB ? USHORT(flags | KC_SHIFT) : flags;
+        return DisplayEvent::keyPress(virtualKey, binding.character, shift);
     }
     // Ctrl chords are shortcuts elsewhere; they press no mnemonic here.
-    if (stroke.control)
+    if (flags & KC_CTRL)
         return std::nullopt;
     const char32_t character = printable(stroke.keysym);
     if (character == 0)
         return std::nullopt;
-    event.key = KeyCode::character;
-    event.character = character;
-    return event;
+    return DisplayEvent::keyPress(0, character, flags);
 }
 
 }  // namespace platform::wayland

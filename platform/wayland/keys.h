@@ -1,4 +1,5 @@
-// Keys as the popup understands them: one table from XKB symbols.
+// XKB key strokes as the window layer's keys (WM_CHAR's flags, virtual key
+// and character): one table.
 #pragma once
 
 #include "platform/display.h"
@@ -8,7 +9,7 @@
 
 namespace platform::wayland {
 
-// The event a stroke gives, or none for keys the popup does not use.
+// Nothing for keys a popup does not answer.
 std::optional<DisplayEvent> keyEvent(const KeyStroke& stroke);
 
 }  // namespace platform::wayland

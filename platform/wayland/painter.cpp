@@ -1,5 +1,5 @@
 #include "platform/wayland/painter.h"
-#include "platform/text_shaping.h"
+#include "platform/display/text_shaping.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,11 +10,12 @@
 //   --modal           the frame is system-modal (an overlay where layer-shell is)
 //   --no-layer-shell  behave as on a compositor without wlr-layer-shell
 //
-// Lines: "key tab", "key character 97 alt", "press 101", "release 0",
+// Lines: "key tab", "key backtab shift", "key character 97 alt",
+// "press 101", "release 0",
 // "close 100", "lost". The frame is window 100, its buttons 101 and 102,
 // a line of text along its top 103. It ends after "close" or "lost", or when stdin closes.
 #include "platform/display.h"
-#include "platform/wayland/display_impl.h"
+#include "platform/wayland/display.h"
 
 #include <wayland/wlr-layer-shell-unstable-v1-client.h>
 #include <wayland/xdg-decoration-unstable-v1-client.h>
@@ -29,7 +30,6 @@
 namespace {
 
 using platform::DisplayEvent;
-using platform::KeyCode;
 using platform::WindowKind;
 using platform::WindowState;
 
@@ -38,32 +38,43 @@ constexpr HWND goButton = 101;
 constexpr HWND stopButton = 102;
 constexpr HWND message = 103;
 
-const char* keyName(KeyCode key)
+const char* keyName(USHORT virtualKey)
 {
-    switch (key) {
-    case KeyCode::tab: return "tab";
-    case KeyCode::backTab: return "backtab";
-    case KeyCode::left: return "left";
-    case KeyCode::right: return "right";
-    case KeyCode::up: return "up";
-    case KeyCode::down: return "down";
-    case KeyCode::enter: return "enter";
-    case KeyCode::space: return "space";
-    case KeyCode::escape: return "escape";
-    case KeyCode::character: return "character";
+    switch (virtualKey) {
+    case VK_TAB: return "tab";
+    case VK_BACKTAB: return "backtab";
+    case VK_LEFT: return "left";
+    case VK_RIGHT: return "right";
+    case VK_UP: return "up";
+    case VK_DOWN: return "down";
+    case VK_NEWLINE: return "enter";
+    case VK_ENTER: return "keypad-enter";
+    case VK_SPACE: return "space";
+    case VK_ESC: return "escape";
+    default: return "?";
     }
-    return "?";
+}
+
+void printKey(const DisplayEvent& event)
+{
+    std::string line = "key ";
+    if (event.keyFlags & KC_VIRTUALKEY)
+        line += keyName(event.virtualKey);
+    else if (event.keyFlags & KC_CHAR)
+        line += "character " + std::to_string(static_cast<unsigned>(event.character));
+    if (event.keyFlags & KC_SHIFT)
+        line += " shift";
+    if (event.keyFlags & KC_CTRL)
+        line += " ctrl";
+    if (event.keyFlags & KC_ALT)
+        line += " alt";
+    std::puts(line.c_str());
 }
 
 void print(const DisplayEvent& event)
 {
     switch (event.kind) {
-    case DisplayEvent::Kind::key:
-        if (event.key == KeyCode::character)
-            std::printf("key character %u%s\n", static_cast<unsigned>(event.character), event.alt ? " alt" : "");
-        else
-            std::printf("key %s%s\n", keyName(event.key), event.alt ? " alt" : "");
-        break;
+    case DisplayEvent::Kind::key: printKey(event); break;
     case DisplayEvent::Kind::pointerPress: std::printf("press %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::pointerRelease: std::printf("release %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::close: std::printf("close %u\n", static_cast<unsigned>(event.window)); break;
@@ -111,6 +122,7 @@ int main(int argc, char** argv)
         else
             title = argv[i];
     }
+    // The probe's frame takes nothing from the open-time data.
     auto connection = platform::wayland::Connection::open();
     if (!connection)
         return 1;

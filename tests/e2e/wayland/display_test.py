@@ -112,10 +112,10 @@ def keys(session):
     probe = Probe(session)
     probe.window()
     session.keys("Tab", "shift+Tab", "ISO_Left_Tab", "Left", "Up", "Return", "KP_Enter", "space", "Escape")
-    probe.expect("key tab", "key backtab", "key backtab", "key left", "key up", "key enter", "key enter",
-                 "key space", "key escape")
-    session.keys("g", "alt+s", "ctrl+g", "Tab")
-    probe.expect("key character 103", "key character 115 alt", "key tab")
+    probe.expect("key tab", "key backtab shift", "key backtab shift", "key left", "key up", "key enter",
+                 "key keypad-enter", "key space", "key escape")
+    session.keys("g", "alt+s", "ctrl+g", "ctrl+Tab", "Tab")
+    probe.expect("key character 103", "key character 115 alt", "key tab ctrl", "key tab")
     # wtype's keymaps have one level per key: a capital is its own symbol.
     session.type("G\u05dc\u00e9")
     probe.expect("key character 71", "key character %d" % 0x5dc, "key character %d" % 0xe9)

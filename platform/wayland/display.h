@@ -1,6 +1,7 @@
 // The Wayland display: one surface per top-level window, its controls drawn
 // into it from the state the window layer sends (retained mode), input from
-// every seat turned into DisplayEvents.
+// every seat turned into DisplayEvents. The program loads it as a module
+// (module_entry.cpp); tests open it in-process.
 #pragma once
 
 #include "platform/display.h"
@@ -16,6 +17,14 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace platform {
+
+// Null, after one line on stderr, when no compositor answers or it lacks
+// what a popup needs.
+std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData& data);
+
+}  // namespace platform
 
 namespace platform::wayland {
 
@@ -74,7 +83,6 @@ private:
     // Events
     void collectCloseRequests();
     bool flushRequests(std::optional<std::uint64_t> deadlineMs);
-    DisplayEvent lostEvent() const;
     void keyboardEntered(Seat& seat, wl_surface* surface) override;
     void keyboardLeft(Seat& seat, wl_surface* surface) override;
     void keyPressed(Seat& seat, wl_surface* surface, const KeyStroke& stroke) override;
