@@ -56,6 +56,10 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
     : connection(std::move(opened)), cursor(*connection)
 {
     keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    // The keymap's own diagnostics are for its authors; a keymap we cannot
+    // use is said in one line of ours (keymap.cpp).
+    if (keyContext)
+        xkb_context_set_log_level(keyContext, XKB_LOG_LEVEL_CRITICAL);
     connection->onSeats(
         [this](std::uint32_t name, wl_seat* seat) {
             SeatListener& listener = *this;

@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -42,10 +43,15 @@ void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
     munmap(mapped, size);
     if (keymap)
         state = xkb_state_new(keymap);
-    if (!state)
+    if (!state) {
         drop();
-    else
-        xkb_state_update_mask(state, modsDepressed, modsLatched, modsLocked, 0, 0, modsGroup);
+        if (!unreadableTold)
+            std::fputs("merivox2: the compositor's keymap cannot be read; keys are ignored until it sends another\n",
+                       stderr);
+        unreadableTold = true;
+        return;
+    }
+    xkb_state_update_mask(state, modsDepressed, modsLatched, modsLocked, 0, 0, modsGroup);
 }
 
 void Keymap::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,

@@ -26,8 +26,8 @@ public:
     Keymap& operator=(const Keymap&) = delete;
 
     // Takes the keymap the compositor shares through fd (always closed).
-    // A keymap that cannot be read leaves no keymap: keys are ignored until
-    // a readable one arrives.
+    // A keymap that cannot be read leaves no keymap (and says so once on
+    // stderr): keys are ignored until a readable one arrives.
     void load(std::uint32_t format, int fd, std::uint32_t size);
     void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     // The stroke of an evdev key code pressed now; none without a keymap.
@@ -45,6 +45,7 @@ private:
     std::uint32_t modsLatched = 0;
     std::uint32_t modsLocked = 0;
     std::uint32_t modsGroup = 0;
+    bool unreadableTold = false;  // said once on stderr
 };
 
 }  // namespace platform::wayland

@@ -1,34 +1,8 @@
 #include "platform/x11/keys.h"
-
-#include <X11/keysym.h>
+#include "platform/display/named_keys.h"
 
 namespace platform::x11 {
 namespace {
-
-struct KeyBinding {
-    KeySym keysym;
-    USHORT virtualKey;
-    char32_t character;
-};
-
-constexpr KeyBinding bindings[] = {
-    {XK_Tab, VK_TAB, 0},
-    {XK_KP_Tab, VK_TAB, 0},
-    {XK_ISO_Left_Tab, VK_BACKTAB, 0},
-    {XK_Left, VK_LEFT, 0},
-    {XK_KP_Left, VK_LEFT, 0},
-    {XK_Right, VK_RIGHT, 0},
-    {XK_KP_Right, VK_RIGHT, 0},
-    {XK_Up, VK_UP, 0},
-    {XK_KP_Up, VK_UP, 0},
-    {XK_Down, VK_DOWN, 0},
-    {XK_KP_Down, VK_DOWN, 0},
-    {XK_Return, VK_NEWLINE, 0},
-    {XK_KP_Enter, VK_ENTER, 0},
-    {XK_space, VK_SPACE, U' '},
-    {XK_KP_Space, VK_SPACE, U' '},
-    {XK_Escape, VK_ESC, 0},
-};
 
 USHORT shiftFlags(unsigned int state)
 {
@@ -61,16 +35,8 @@ char32_t keysymCharacter(KeySym keysym)
 std::optional<DisplayEvent> keyEvent(KeySym keysym, unsigned int state)
 {
     const USHORT flags = shiftFlags(state);
-    for (const KeyBinding& binding : bindings) {
-        if (binding.keysym != keysym)
-            continue;
-        // Shift+Tab is the back-tab key; the back-tab key is always shifted.
-        USHORT virtualKey = binding.virtualKey;
-        if (virtualKey == VK_TAB && (flags & KC_SHIFT))
-            virtualKey = VK_BACKTAB;
-        const USHORT shift = virtualKey == VK_BACKTAB ? USHORT(flags | KC_SHIFT) : flags;
-        return DisplayEvent::keyPress(virtualKey, binding.character, shift);
-    }
+    if (auto named = namedKeyEvent(static_cast<std::uint32_t>(keysym), flags))
+        return named;
 
     // Ctrl chords are shortcuts elsewhere; they press no mnemonic here.
     if (flags & KC_CTRL)

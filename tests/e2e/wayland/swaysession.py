@@ -15,38 +15,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-# Bounds against hangs only; nothing is timed with them.
-HANG_SECONDS = 20.0
-
-
-def require_tools(*tools):
-    missing = [t for t in tools if shutil.which(t) is None]
-    if missing:
-        sys.exit("missing tools: %s (run scripts/install-deps.sh --test)" % " ".join(missing))
-
-
-def wait_until(condition, what, timeout=HANG_SECONDS, step=0.01):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(step)
-
-
-def stop(proc, timeout=5.0):
-    if proc is None or proc.poll() is not None:
-        return
-    proc.terminate()
-    try:
-        proc.wait(timeout)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+# The X session's helpers serve here too. Its bound against hangs
+# (HANG_SECONDS) is generous; no test measures speed with it.
+from xsession import HANG_SECONDS, require_tools, stop, wait_until  # noqa: E402,F401
 
 
 def _walk(node):

@@ -1,0 +1,151 @@
+// The painter draws inside the areas it is given, with lines as thick as
+// the scale makes them: at 1, 1.5 and 2 buffer pixels per logical pixel.
+#include <gtest/gtest.h>
+
+#include "platform/wayland/own_frame.h"
+#include "platform/wayland/painter.h"
+
+#include <pixman.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::WindowKind;
+using platform::WindowState;
+using platform::wayland::Painter;
+using platform::wayland::PixelRect;
+namespace shade = platform::wayland::shade;
+
+constexpr std::uint32_t untouched = 0xff00ff00;  // a colour the painter never uses
+
+std::uint32_t rgb(const pixman_color_t& colour)
+{
+    return 0xff000000u | (std::uint32_t(colour.red >> 8) << 16) | (std::uint32_t(colour.green >> 8) << 8)
+           | std::uint32_t(colour.blue >> 8);
+}
+
+class Canvas {
+public:
+    Canvas(int width, int height) : w(width), h(height), pixels(std::size_t(width) * std::size_t(height), untouched)
+    {
+        image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixels.data(), w * 4);
+    }
+    ~Canvas() { pixman_image_unref(image); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    pixman_image_t* target() { return image; }
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+
+    // Pixels outside area that the painter changed.
+    int changedOutside(const PixelRect& area) const
+    {
+        int changed = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                changed += !inside && at(x, y) != untouched;
+            }
+        return changed;
+    }
+    int count(const PixelRect& area, std::uint32_t colour) const
+    {
+        int found = 0;
+        for (int y = area.y; y < area.y + area.height; ++y)
+            for (int x = area.x; x < area.x + area.width; ++x)
+                found += at(x, y) == colour;
+        return found;
+    }
+
+private:
+    int w;
+    int h;
+    std::vector<std::uint32_t> pixels;
+    pixman_image_t* image = nullptr;
+};
+
+WindowState button(const char* text, bool isDefault, bool focused)
+{
+    WindowState state;
+    state.kind = WindowKind::pushButton;
+    state.text = text;
+    state.style = WS_TABSTOP | (isDefault ? BS_DEFAULT : 0);
+    state.visible = true;
+    state.focused = focused;
+    return state;
+}
+
+struct ScaleCase {
+    const char* name;
+    double scale;
+    int lineWidth;
+};
+
+const ScaleCase scaleCases[] = {{"scale_1", 1.0, 1}, {"scale_1_5", 1.5, 2}, {"scale_2", 2.0, 2}};
+
+class WaylandPainter : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WaylandPainter, LinesFollowTheScale)
+{
+    const ScaleCase& c = GetParam();
+    Canvas canvas(100, 60);
+    Painter painter(canvas.target(), c.scale);
+    EXPECT_EQ(painter.lineWidth(), c.lineWidth);
+    EXPECT_EQ(painter.pixels(10), static_cast<int>(10 * c.scale + 0.5));
+    const PixelRect area{10, 10, 50, 30};
+    painter.edge(shade::light, shade::dark, area);
+    EXPECT_EQ(canvas.changedOutside(area), 0);
+    for (int i = 0; i < c.lineWidth; ++i) {
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + i), rgb(shade::light)) << "top row " << i;
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + area.height - 1 - i), rgb(shade::dark)) << "bottom row " << i;
+    }
+    EXPECT_EQ(canvas.at(area.x + 20, area.y + c.lineWidth), untouched) << "inside the edge";
+}
+
+// A push button paints all of its area and nothing beyond it, its label included.
+TEST_P(WaylandPainter, AButtonStaysInItsArea)
+{
+    const ScaleCase& c = GetParam();
+    auto font = platform::wayland::TextFace::open(platform::FontRequest{10, "", false, false}, c.scale);
+    ASSERT_NE(font, nullptr);
+    Canvas canvas(300, 100);
+    Painter painter(canvas.target(), c.scale);
+    const PixelRect area{20, 20, painter.pixels(60), painter.pixels(24)};
+    painter.pushButton(*font, button("A label far too long for its button", true, true), area);
+    EXPECT_EQ(canvas.changedOutside(area), 0);
+    EXPECT_EQ(canvas.count(area, untouched), 0) << "every pixel of the button painted";
+    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(shade::dark)) << "the default button's outline";
+    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y + c.lineWidth), rgb(shade::light)) << "its bevel";
+    EXPECT_GT(canvas.count(area, rgb(shade::focus)), 4) << "the focus mark";
+}
+
+TEST_P(WaylandPainter, TheOwnFrameDrawsATitleBarAndACloseBox)
+{
+    const ScaleCase& c = GetParam();
+    auto font = platform::wayland::TextFace::open(platform::FontRequest{10, "", false, false}, c.scale);
+    ASSERT_NE(font, nullptr);
+    const auto layout = platform::wayland::framed(200, 80, 14);
+    Painter painter(nullptr, c.scale);
+    Canvas canvas(painter.pixels(layout.width()), painter.pixels(layout.height()));
+    Painter framePainter(canvas.target(), c.scale);
+    platform::wayland::paintFrame(framePainter, *font, layout, U"Title", true, false);
+    const int barY = framePainter.pixels(layout.border + 1);
+    EXPECT_EQ(canvas.at(framePainter.pixels(layout.width() / 2), barY), rgb(shade::focus)) << "an active bar";
+    EXPECT_EQ(canvas.at(0, framePainter.pixels(layout.height() / 2)), rgb(shade::dark)) << "the border";
+    const int boxLeft = framePainter.pixels(layout.closeBoxX() + 1);
+    const int boxTop = framePainter.pixels(layout.closeBoxY() + 1);
+    EXPECT_EQ(canvas.at(boxLeft + framePainter.lineWidth(), boxTop + framePainter.lineWidth()), rgb(shade::face))
+        << "the close box";
+    const PixelRect titleText{framePainter.pixels(layout.border + 4), framePainter.pixels(layout.border),
+                              framePainter.pixels(60), framePainter.pixels(layout.titleHeight)};
+    EXPECT_GT(canvas.count(titleText, rgb(shade::light)), 3) << "the title in the bar";
+    platform::wayland::paintFrame(framePainter, *font, platform::wayland::unframed(200, 80), U"Title", true, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WaylandPainter, ::testing::ValuesIn(scaleCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
