@@ -2,31 +2,38 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace platform::wayland {
+namespace {
+
+constexpr std::size_t keptKeymaps = 3;
+
+}  // namespace
 
 Keymap::~Keymap()
 {
-    drop();
+    dropState();
+    for (Compiled& entry : compiled)
+        xkb_keymap_unref(entry.keymap);
 }
 
-void Keymap::drop()
+void Keymap::dropState()
 {
     if (state)
         xkb_state_unref(state);
-    if (keymap)
-        xkb_keymap_unref(keymap);
     state = nullptr;
-    keymap = nullptr;
 }
 
 void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
 {
-    drop();
+    dropState();
+    pending = false;
+    pendingText.clear();
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
         close(fd);
         return;
@@ -36,22 +43,46 @@ void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
     close(fd);
     if (mapped == MAP_FAILED)
         return;
-    const auto* text = static_cast<const char*>(mapped);
     // The text ends in a NUL inside size; a map without one is read up to size.
-    keymap = xkb_keymap_new_from_buffer(context, text, strnlen(text, size), XKB_KEYMAP_FORMAT_TEXT_V1,
-                                        XKB_KEYMAP_COMPILE_NO_FLAGS);
+    const auto* text = static_cast<const char*>(mapped);
+    pendingText.assign(text, strnlen(text, size));
     munmap(mapped, size);
-    if (keymap)
-        state = xkb_state_new(keymap);
-    if (!state) {
-        drop();
-        if (!unreadableTold)
-            std::fputs("merivox2: the compositor's keymap cannot be read; keys are ignored until it sends another\n",
-                       stderr);
-        unreadableTold = true;
-        return;
+    pending = true;
+}
+
+bool Keymap::compile()
+{
+    if (state)
+        return true;
+    if (!pending)
+        return false;
+    pending = false;
+    auto known = std::ranges::find_if(compiled, [this](const Compiled& entry) { return entry.text == pendingText; });
+    if (known != compiled.end()) {
+        std::rotate(compiled.begin(), known, known + 1);
+    } else {
+        xkb_keymap* keymap = xkb_keymap_new_from_buffer(context, pendingText.data(), pendingText.size(),
+                                                        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        if (!keymap) {
+            if (!unreadableTold)
+                std::fputs("merivox2: the compositor's keymap cannot be read; keys are ignored until it sends "
+                           "another\n",
+                           stderr);
+            unreadableTold = true;
+            return false;
+        }
+        compiled.insert(compiled.begin(), Compiled{std::move(pendingText), keymap});
+        if (compiled.size() > keptKeymaps) {
+            xkb_keymap_unref(compiled.back().keymap);
+            compiled.pop_back();
+        }
     }
+    pendingText.clear();
+    state = xkb_state_new(compiled.front().keymap);
+    if (!state)
+        return false;
     xkb_state_update_mask(state, modsDepressed, modsLatched, modsLocked, 0, 0, modsGroup);
+    return true;
 }
 
 void Keymap::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
@@ -65,9 +96,9 @@ void Keymap::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std
         xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
 }
 
-std::optional<KeyStroke> Keymap::stroke(std::uint32_t key) const
+std::optional<KeyStroke> Keymap::stroke(std::uint32_t key)
 {
-    if (!state)
+    if (!compile())
         return std::nullopt;
     // Wayland sends evdev codes; XKB's are 8 higher.
     const xkb_keycode_t code = key + 8;

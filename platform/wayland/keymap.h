@@ -1,12 +1,19 @@
 // One keyboard's keymap and modifier state, as the compositor sends them:
 // the keymap may be replaced at any moment (a new layout, another keyboard
 // of the seat typing), and a key is read against the keymap of its time.
+//
+// A keymap is compiled when the first key needs it, not when it arrives:
+// compositors send one at every focus change and with every new keyboard,
+// and compiling one costs more than drawing the whole popup. The last few
+// compiled are kept, since keyboards of one seat often take turns.
 #pragma once
 
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace platform::wayland {
 
@@ -31,14 +38,21 @@ public:
     void load(std::uint32_t format, int fd, std::uint32_t size);
     void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     // The stroke of an evdev key code pressed now; none without a keymap.
-    std::optional<KeyStroke> stroke(std::uint32_t key) const;
+    std::optional<KeyStroke> stroke(std::uint32_t key);
 
 private:
-    void drop();
+    struct Compiled {
+        std::string text;
+        xkb_keymap* keymap = nullptr;
+    };
+    bool compile();
+    void dropState();
 
     xkb_context* context;
-    xkb_keymap* keymap = nullptr;
-    xkb_state* state = nullptr;
+    std::string pendingText;       // the keymap in force, not compiled yet
+    bool pending = false;
+    std::vector<Compiled> compiled;  // most recent first
+    xkb_state* state = nullptr;    // for compiled.front() while in force
     // The latest modifiers: a keymap that arrives after them (a new
     // keyboard of the seat typing) starts with them still held.
     std::uint32_t modsDepressed = 0;

@@ -85,7 +85,7 @@ protected:
         EXPECT_TRUE(closed(fd)) << "the keymap's descriptor is closed";
     }
 
-    xkb_keysym_t keysym(const Keymap& keymap, std::uint32_t key)
+    xkb_keysym_t keysym(Keymap& keymap, std::uint32_t key)
     {
         auto stroke = keymap.stroke(key);
         return stroke ? stroke->keysym : XKB_KEY_NoSymbol;
@@ -123,6 +123,21 @@ TEST_F(WaylandKeymap, ANewKeymapKeepsTheModifiersHeld)
     EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_B);
     keymap.updateModifiers(0, 0, 0, 0);
     EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_b);
+}
+
+// Two keyboards of one seat taking turns: each key is read with the keymap
+// in force when it is pressed, however often they change.
+TEST_F(WaylandKeymap, KeyboardsTakingTurns)
+{
+    Keymap keymap(context);
+    for (int turn = 0; turn < 4; ++turn) {
+        load(keymap, smallKeymap);
+        EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_a) << "turn " << turn;
+        load(keymap, swappedKeymap);
+        load(keymap, smallKeymap);  // replaced before any key: never read
+        load(keymap, swappedKeymap);
+        EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_b) << "turn " << turn;
+    }
 }
 
 TEST_F(WaylandKeymap, WithoutAReadableKeymapNoKeyIsRead)

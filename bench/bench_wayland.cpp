@@ -1,0 +1,216 @@
+// Popups on a private headless sway, measured against their peers in one
+// interleaved run: time from exec to the popup being shown (sway's window
+// "new" event, sent when the first buffer is committed), time from exec to
+// exit when Esc is pressed as soon as it is shown, peak resident memory, and
+// wake-ups per second while it waits untouched.
+//
+//   bench_wayland [--rounds N] [--merivox2 PATH]
+//
+// Peers: merivox2 on Wayland; merivox2's X11 display under the same sway's
+// XWayland, warm (XWayland already running) and cold (the first X client of
+// a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
+// Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
+// floor. Starts its sways itself (through unshare, so also as root).
+#include "sway_bench.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using bench::nowSeconds;
+
+namespace {
+
+struct Peer {
+    std::string name;
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;  // besides the session's
+    bool coldXWayland = false;             // each sample on a fresh sway
+};
+
+struct Sample {
+    double shownSeconds = 0;
+    double exitSeconds = 0;
+    double peakMiB = 0;
+    double wakeupsPerSecond = 0;
+};
+
+long contextSwitches(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    long total = 0;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            total += std::atol(line.substr(line.find(':') + 1).c_str());
+    return total;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    std::vector<char*> args, envp;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// One run on this sway; idleSeconds > 0 waits untouched that long before Esc.
+std::optional<Sample> run(const bench::Sway& sway, const Peer& peer, double idleSeconds)
+{
+    bench::Ipc events(sway.ipcSocket());
+    bench::Keyboard keyboard(sway);
+    if (!events.subscribeToWindows() || !keyboard.ready())
+        return std::nullopt;
+    const std::vector<std::string> environment = sway.environment(peer.environment);
+    const double start = nowSeconds();
+    const pid_t pid = spawn(peer.argv, environment);
+    if (pid < 0)
+        return std::nullopt;
+    Sample sample;
+    bool shown = false;
+    while (!shown) {
+        auto window = events.nextNewWindow(start + 30);
+        if (!window)
+            break;
+        shown = *window == pid;
+    }
+    if (!shown) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return std::nullopt;
+    }
+    sample.shownSeconds = nowSeconds() - start;
+    if (idleSeconds > 0) {
+        usleep(400000);  // let start-up work and the guard against early keys settle
+        const long before = contextSwitches(pid);
+        usleep(static_cast<useconds_t>(idleSeconds * 1e6));
+        sample.wakeupsPerSecond = static_cast<double>(contextSwitches(pid) - before) / idleSeconds;
+    }
+    keyboard.escape();
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        if (nowSeconds() - start > 30) {
+            kill(pid, SIGKILL);
+            wait4(pid, &status, 0, &usage);
+            return std::nullopt;
+        }
+        usleep(200);
+    }
+    sample.exitSeconds = nowSeconds() - start;
+    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+bool onPath(const char* tool)
+{
+    std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int rounds = 10;
+    std::string merivox2 = "merivox2";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--bare-window")
+            return bench::bareWindow();
+        if (arg == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--merivox2" && i + 1 < argc)
+            merivox2 = argv[++i];
+    }
+    char self[4096] = {};
+    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
+        return 1;
+
+    const std::vector<std::string> popup = {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"};
+    std::vector<Peer> peers = {
+        {"bare native", {self, "--bare-window"}, {}},
+        {"merivox2 Wayland", popup, {}},
+        {"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11"}},
+        {"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11"}, true},
+    };
+    if (onPath("zenity"))
+        peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});
+    const std::size_t floor = 0;
+
+    auto session = bench::Sway::start(true);
+    if (!session)
+        return 1;
+    // XWayland starts with the first X client; the warm figures come after it.
+    run(*session, peers[2], 0);
+
+    std::vector<std::vector<Sample>> samples(peers.size());
+    std::vector<std::vector<double>> wakeups(peers.size());
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t p = 0; p < peers.size(); ++p) {
+            for (int idle = 0; idle < (round < 3 ? 2 : 1); ++idle) {
+                std::optional<bench::Sway> fresh = peers[p].coldXWayland ? bench::Sway::start(true) : std::nullopt;
+                if (peers[p].coldXWayland && !fresh)
+                    continue;
+                const bench::Sway& on = fresh ? *fresh : *session;
+                auto s = run(on, peers[p], idle ? 2.0 : 0);
+                if (!s)
+                    std::fprintf(stderr, "bench_wayland: %s: no sample\n", peers[p].name.c_str());
+                else if (idle)
+                    wakeups[p].push_back(s->wakeupsPerSecond);
+                else
+                    samples[p].push_back(*s);
+            }
+        }
+
+    auto figure = [&](std::size_t p, double Sample::*field) {
+        std::vector<double> v;
+        for (const auto& s : samples[p])
+            v.push_back(s.*field);
+        return median(v);
+    };
+    std::printf("%d rounds on sway %s, medians; ratio to the bare native client in brackets\n", rounds,
+                "headless (pixman)");
+    std::printf("%-18s %16s %16s %16s %14s\n", "program", "exec->shown ms", "exec->exit ms", "peak RSS MiB",
+                "idle wakeups/s");
+    for (std::size_t p = 0; p < peers.size(); ++p) {
+        const double shown = figure(p, &Sample::shownSeconds), exit = figure(p, &Sample::exitSeconds),
+                     rss = figure(p, &Sample::peakMiB);
+        std::printf("%-18s %8.1f (%5.2f) %8.1f (%5.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(), shown * 1e3,
+                    shown / figure(floor, &Sample::shownSeconds), exit * 1e3,
+                    exit / figure(floor, &Sample::exitSeconds), rss, rss / figure(floor, &Sample::peakMiB),
+                    median(wakeups[p]));
+    }
+    return 0;
+}
