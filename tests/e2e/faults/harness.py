@@ -41,6 +41,9 @@ class XServer:
         require_tools("Xvfb", "xdotool")
         self.proc, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
+        # This server and no other display: not a compositor, not a chosen one.
+        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY"):
+            self.env.pop(name, None)
 
     def kill(self, sig=signal.SIGKILL):
         return stop_process(self.proc, sig)

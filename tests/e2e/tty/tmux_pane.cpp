@@ -79,7 +79,7 @@ TmuxPane::TmuxPane(const std::vector<std::string>& arguments, const Options& opt
     script += "sh -c 'echo $$ > pid; exec \"$@\"' merivox2 " + program + " " + options.redirect + "; ";
     script += "echo $? > status.new; stty -g > stty.after; mv status.new status; exec sleep 3600";
 
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u MERIVOX_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
                                 shellQuoted(script);
     tmux("-f /dev/null new-session -d -x " + std::to_string(options.columns) + " -y " +
          std::to_string(options.rows) + " " + shellQuoted(command));

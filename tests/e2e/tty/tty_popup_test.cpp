@@ -421,7 +421,7 @@ TEST(TtyAbsent, WithoutATerminalSaysSoOnceAndExitsZero)
     char pattern[] = "/tmp/merivox2-notty-XXXXXX";
     ASSERT_TRUE(mkdtemp(pattern));
     const std::string err = std::string(pattern) + "/err";
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY setsid -w " + shellQuoted(MERIVOX_PROGRAM) +
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u MERIVOX_DISPLAY setsid -w " + shellQuoted(MERIVOX_PROGRAM) +
                                 " Hello /T:1 < /dev/null > /dev/null 2> " + shellQuoted(err);
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -78,6 +78,7 @@ void print(const DisplayEvent& event)
     case DisplayEvent::Kind::pointerPress: std::printf("press %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::pointerRelease: std::printf("release %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::close: std::printf("close %u\n", static_cast<unsigned>(event.window)); break;
+    case DisplayEvent::Kind::destroyed: std::printf("destroyed %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::lost: std::puts("lost"); break;
     }
     std::fflush(stdout);

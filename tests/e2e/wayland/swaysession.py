@@ -31,7 +31,8 @@ def _walk(node):
 class SwaySession:
     """One sway with one output of width x height at the given scale."""
 
-    def __init__(self, width=1024, height=768, scale=1, xwayland=False, pointer=False, virtual_pointer=None):
+    def __init__(self, width=1024, height=768, scale=1, xwayland=False, pointer=False, virtual_pointer=None,
+                 config_lines=()):
         require_tools("sway", "swaymsg", "unshare", "wtype")
         self.scratch = tempfile.mkdtemp(prefix="merivox2-sway-")
         self.runtime = os.path.join(self.scratch, "run")
@@ -41,12 +42,14 @@ class SwaySession:
         with open(config, "w") as out:
             out.write("output HEADLESS-1 resolution %dx%d scale %s\n" % (width, height, scale))
             out.write("xwayland %s\n" % ("enable" if xwayland else "disable"))
+            for line in config_lines:
+                out.write(line + "\n")
             # The session's names, written once sway is up: the socket, the
             # X display (empty without XWayland) and the IPC socket.
             out.write("exec printf '%%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" \"$SWAYSOCK\" > %s.part"
                       " && mv %s.part %s\n" % (self.env_file, self.env_file, self.env_file))
         base = {k: v for k, v in os.environ.items()
-                if k not in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "I3SOCK", "WAYLAND_SOCKET")}
+                if k not in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "I3SOCK", "WAYLAND_SOCKET", "MERIVOX_DISPLAY")}
         sway_env = dict(base, XDG_RUNTIME_DIR=self.runtime, HOME=self.scratch,
                         WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         self.log = open(os.path.join(self.scratch, "sway.log"), "w")

@@ -71,7 +71,8 @@ class XSession:
         self.wm = None
         self.xvfb, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
-        self.env.pop("WAYLAND_DISPLAY", None)
+        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY"):
+            self.env.pop(name, None)
         if window_manager:
             self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
