@@ -11,6 +11,7 @@
 // a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
 // Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
 // floor. Starts its sways itself (through unshare, so also as root).
+#include "bench_measures.h"
 #include "sway_bench.h"
 
 #include <fcntl.h>
@@ -23,11 +24,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
+using bench::contextSwitches;
+using bench::median;
 using bench::nowSeconds;
+using bench::onPath;
 
 namespace {
 
@@ -44,17 +47,6 @@ struct Sample {
     double peakMiB = 0;
     double wakeupsPerSecond = 0;
 };
-
-long contextSwitches(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    long total = 0;
-    while (std::getline(status, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-            total += std::atol(line.substr(line.find(':') + 1).c_str());
-    return total;
-}
 
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
 {
@@ -122,21 +114,6 @@ std::optional<Sample> run(const bench::Sway& sway, const Peer& peer, double idle
     sample.exitSeconds = nowSeconds() - start;
     sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return sample;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-bool onPath(const char* tool)
-{
-    std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "sway_bench.h"
+#include "bench_measures.h"
 
 #include <wayland-client.h>
 #include <wayland/virtual-keyboard-unstable-v1-client.h>
@@ -50,13 +51,6 @@ std::vector<std::string> lines(const std::string& path)
 }
 
 }  // namespace
-
-double nowSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // --- sway ------------------------------------------------------------------------
 

@@ -17,8 +17,6 @@ struct zwp_virtual_keyboard_v1;
 
 namespace bench {
 
-double nowSeconds();
-
 // A headless sway with one 1024x768 output, optionally with XWayland (which
 // sway starts when the first X client connects).
 class Sway {
