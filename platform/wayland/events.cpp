@@ -202,14 +202,25 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
             continue;
         }
         const std::uint64_t now = nowMs();
+        for (auto& seat : seats)
+            seat->repeatDue(now);
+        if (!pending.empty()) {
+            wl_display_cancel_read(display);
+            continue;
+        }
         if (deadlineMs && *deadlineMs <= now) {
             wl_display_cancel_read(display);
             return std::nullopt;
         }
-        // Sleep until the compositor speaks or the deadline: never otherwise.
+        // Sleep until the compositor speaks, a held key repeats or the
+        // deadline: never otherwise.
+        std::optional<std::uint64_t> wakeAt = deadlineMs;
+        for (auto& seat : seats)
+            if (auto repeat = seat->nextRepeat())
+                wakeAt = wakeAt ? std::min(*wakeAt, *repeat) : *repeat;
         int timeout = -1;
-        if (deadlineMs)
-            timeout = static_cast<int>(std::min<std::uint64_t>(*deadlineMs - now, 24u * 3600u * 1000u));
+        if (wakeAt)
+            timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt > now ? *wakeAt - now : 0, 24u * 3600u * 1000u));
         pollfd readable{connection->fd(), POLLIN, 0};
         const int ready = poll(&readable, 1, timeout);
         if (ready > 0 && (readable.revents & POLLIN)) {

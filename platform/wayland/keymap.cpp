@@ -96,6 +96,11 @@ void Keymap::updateModifiers(std::uint32_t depressed, std::uint32_t latched, std
         xkb_state_update_mask(state, depressed, latched, locked, 0, 0, group);
 }
 
+bool Keymap::repeats(std::uint32_t key)
+{
+    return compile() && xkb_keymap_key_repeats(compiled.front().keymap, key + 8) != 0;
+}
+
 std::optional<KeyStroke> Keymap::stroke(std::uint32_t key)
 {
     if (!compile())

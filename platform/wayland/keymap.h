@@ -39,6 +39,8 @@ public:
     void updateModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     // The stroke of an evdev key code pressed now; none without a keymap.
     std::optional<KeyStroke> stroke(std::uint32_t key);
+    // Whether the keymap has the key repeat while it is held (not Shift, say).
+    bool repeats(std::uint32_t key);
 
 private:
     struct Compiled {

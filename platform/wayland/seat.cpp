@@ -1,8 +1,11 @@
 #include "platform/wayland/seat.h"
+#include "platform/display/clock.h"
 
 #include <wayland/cursor-shape-v1-client.h>
 
 #include <linux/input-event-codes.h>
+
+#include <algorithm>
 
 namespace platform::wayland {
 
@@ -25,10 +28,44 @@ Seat::~Seat()
 
 void Seat::forget(wl_surface* surface)
 {
-    if (keyboardFocus == surface)
+    if (keyboardFocus == surface) {
         keyboardFocus = nullptr;
+        stopRepeat();
+    }
     if (pointerFocus == surface)
         pointerFocus = nullptr;
+}
+
+// --- key repeat --------------------------------------------------------------------
+
+void Seat::keyPressed(std::uint32_t key)
+{
+    stopRepeat();
+    if (auto stroke = keymap.stroke(key))
+        listener.keyPressed(*this, keyboardFocus, *stroke);
+    // The press may have ended the popup's focus; only a key pressed here repeats here.
+    if (keyboardFocus && repeatRate > 0 && keymap.repeats(key)) {
+        repeatingKey = key;
+        repeatAtMs = monotonicMs() + static_cast<std::uint64_t>(std::max(repeatDelayMs, 0));
+    }
+}
+
+std::optional<std::uint64_t> Seat::nextRepeat() const
+{
+    if (!repeatingKey)
+        return std::nullopt;
+    return repeatAtMs;
+}
+
+void Seat::repeatDue(std::uint64_t nowMs)
+{
+    const std::uint64_t interval = 1000u / static_cast<std::uint64_t>(std::max(repeatRate, 1));
+    // One repeat per wake-up at most: a popup that was busy does not get a burst.
+    if (!repeatingKey || !keyboardFocus || repeatAtMs > nowMs)
+        return;
+    repeatAtMs = nowMs + std::max<std::uint64_t>(interval, 1);
+    if (auto stroke = keymap.stroke(*repeatingKey))
+        listener.keyPressed(*this, keyboardFocus, *stroke);
 }
 
 void Seat::capabilities(std::uint32_t offered)
@@ -58,6 +95,7 @@ void Seat::dropKeyboard()
     if (keyboardFocus)
         listener.keyboardLeft(*this, keyboardFocus);
     keyboardFocus = nullptr;
+    stopRepeat();
     if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
         wl_keyboard_release(keyboard);
     else
@@ -94,7 +132,9 @@ const wl_seat_listener Seat::seatListener{
 const wl_keyboard_listener Seat::keyboardListener{
     .keymap =
         [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
-            static_cast<Seat*>(data)->keymap.load(format, fd, size);
+            auto* self = static_cast<Seat*>(data);
+            self->stopRepeat();
+            self->keymap.load(format, fd, size);
         },
     .enter =
         [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) {
@@ -102,6 +142,7 @@ const wl_keyboard_listener Seat::keyboardListener{
             // presses went elsewhere, and only their releases come here.
             auto* self = static_cast<Seat*>(data);
             self->keyboardFocus = surface;
+            self->stopRepeat();
             if (surface)
                 self->listener.keyboardEntered(*self, surface);
         },
@@ -109,24 +150,36 @@ const wl_keyboard_listener Seat::keyboardListener{
         [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) {
             auto* self = static_cast<Seat*>(data);
             self->keyboardFocus = nullptr;
+            self->stopRepeat();
             if (surface)
                 self->listener.keyboardLeft(*self, surface);
         },
     .key =
         [](void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key, std::uint32_t state) {
             auto* self = static_cast<Seat*>(data);
-            if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !self->keyboardFocus)
+            if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
+                if (self->repeatingKey == key)
+                    self->stopRepeat();
+                return;
+            }
+            if (!self->keyboardFocus)
                 return;
             self->lastPressSerial = serial;
-            if (auto stroke = self->keymap.stroke(key))
-                self->listener.keyPressed(*self, self->keyboardFocus, *stroke);
+            self->keyPressed(key);
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
            std::uint32_t locked, std::uint32_t group) {
             static_cast<Seat*>(data)->keymap.updateModifiers(depressed, latched, locked, group);
         },
-    .repeat_info = [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+    .repeat_info =
+        [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+            auto* self = static_cast<Seat*>(data);
+            self->repeatRate = std::max(rate, 0);
+            self->repeatDelayMs = std::max(delay, 0);
+            if (self->repeatRate == 0)
+                self->stopRepeat();
+        },
 };
 
 // --- the pointer -----------------------------------------------------------------------

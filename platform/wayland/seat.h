@@ -7,7 +7,7 @@
 #include <wayland-client.h>
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 struct wp_cursor_shape_device_v1;
 struct wp_cursor_shape_manager_v1;
@@ -56,8 +56,15 @@ public:
     // Forgets a surface that is being destroyed, so no event names it.
     void forget(wl_surface* surface);
 
+    // A held key repeats as the compositor says (its rate and delay): when
+    // the next repeat is due on the monotonic clock, and sending those due.
+    std::optional<std::uint64_t> nextRepeat() const;
+    void repeatDue(std::uint64_t nowMs);
+
 private:
     void capabilities(std::uint32_t capabilities);
+    void keyPressed(std::uint32_t key);
+    void stopRepeat() { repeatingKey.reset(); }
     void dropKeyboard();
     void dropPointer();
 
@@ -79,6 +86,11 @@ private:
     std::uint32_t pointerEnterSerial = 0;
     double x = 0;
     double y = 0;
+    // Key repeat: the compositor's rate (per second; 0: none) and delay.
+    std::int32_t repeatRate = 25;
+    std::int32_t repeatDelayMs = 600;
+    std::optional<std::uint32_t> repeatingKey;
+    std::uint64_t repeatAtMs = 0;
 };
 
 }  // namespace platform::wayland

@@ -5,9 +5,11 @@ shows, a system-modal popup without layer-shell, and a compositor that dies.
 Usage: display_test.py CASE"""
 
 import os
+import queue
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -29,6 +31,8 @@ class Probe:
         self.session = session
         self.proc = subprocess.Popen([PROBE] + list(args), env=session.env, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.events = queue.Queue()
+        threading.Thread(target=self._read_lines, daemon=True).start()
 
     def window(self):
         node = wait_until(lambda: self._node(), "the probe's window")
@@ -43,20 +47,28 @@ class Probe:
         node = self.session.window_of(pid=self.proc.pid)
         return node if node and node.get("focused") else None
 
+    def _read_lines(self):
+        for line in self.proc.stdout:
+            self.events.put(line.strip())
+
     def line(self):
         """The next event line (a bound against hangs only)."""
-        ready = [None]
-
-        def read():
-            ready[0] = self.proc.stdout.readline()
-            return True
-        import threading
-        reader = threading.Thread(target=read, daemon=True)
-        reader.start()
-        reader.join(HANG_SECONDS)
-        if reader.is_alive():
+        try:
+            return self.events.get(timeout=HANG_SECONDS)
+        except queue.Empty:
             raise AssertionError("no event from the probe")
-        return ready[0].strip()
+
+    def lines_for(self, seconds):
+        """Every event line that comes within this time."""
+        found, deadline = [], time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return found
+            try:
+                found.append(self.events.get(timeout=left))
+            except queue.Empty:
+                return found
 
     def expect(self, *lines):
         for want in lines:
@@ -119,6 +131,34 @@ def keys(session):
     # wtype's keymaps have one level per key: a capital is its own symbol.
     session.type("G\u05dc\u00e9")
     probe.expect("key character 71", "key character %d" % 0x5dc, "key character %d" % 0xe9)
+    probe.close()
+
+
+def held_key_repeats(session):
+    """A key held on the popup repeats at the compositor's rate and stops
+    when let go."""
+    probe = Probe(session)
+    probe.window()
+    session.run(["wtype", "-P", "Tab", "-s", "1000", "-p", "Tab"])
+    lines = probe.lines_for(0.5)
+    check(len(lines) >= 3 and set(lines) == {"key tab"}, "a held Tab: %r" % lines)
+    session.keys("Escape")
+    probe.expect("key escape")
+    probe.close()
+
+
+def key_held_before_the_focus(session):
+    """A key already down when the popup takes the focus presses nothing, and
+    does not repeat, until it is let go."""
+    holder = subprocess.Popen(["wtype", "-P", "Return", "-s", "2500", "-p", "Return"], env=session.env)
+    time.sleep(0.3)
+    probe = Probe(session)
+    probe.window()
+    lines = probe.lines_for(1.0)
+    check(lines == [], "the held Enter reached the popup: %r" % lines)
+    holder.wait(HANG_SECONDS)
+    session.keys("Return")
+    probe.expect("key enter")
     probe.close()
 
 
@@ -237,14 +277,17 @@ def compositor_gone(session):
     check(len(errors) == 1 and "Wayland compositor" in errors[0], "one line on stderr: %r" % errors)
 
 
-CASES = {f.__name__: f for f in (pointer_targets, keys, keyboard_comes_and_goes, second_seat, own_frame,
+CASES = {f.__name__: f for f in (pointer_targets, keys, held_key_repeats, key_held_before_the_focus,
+                                 keyboard_comes_and_goes, second_seat, own_frame,
                                  modal_without_layer_shell, scale_changes, compositor_gone)}
 
 
 def main(argv):
     if not (PROBE and VIRTUAL_POINTER):
         sys.exit("PROBE and VIRTUAL_POINTER name the programs under test")
-    with SwaySession(pointer=True, virtual_pointer=VIRTUAL_POINTER) as session:
+    # Keys repeat soon and fast, so that a held key shows it well within a second.
+    with SwaySession(pointer=True, virtual_pointer=VIRTUAL_POINTER,
+                     config_lines=["input type:keyboard repeat_delay 150", "input type:keyboard repeat_rate 40"]) as session:
         CASES[argv[0]](session)
     print("ok:", argv[0])
 
