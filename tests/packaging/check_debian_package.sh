@@ -2,13 +2,15 @@
 # cpack builds the Debian packages from the build tree; lintian must find
 # nothing to say about them, their fields and contents are checked, and the
 # programs they install run from a scratch root (dpkg-deb -x, so the machine
-# itself is left as it was): --version, a terminal popup, and an X11 popup
-# with and without the X11 package.
-#   check_debian_package.sh <build dir> <version> <maintainer>
+# itself is left as it was): --version, a terminal popup, an X11 popup with
+# and without the X11 package, and a Wayland popup with and without the
+# Wayland package (on a private sway that the sway session helper starts).
+#   check_debian_package.sh <build dir> <version> <maintainer> <sway session helper>
 set -eu
 build=$1
 version=$2
 maintainer=$3
+sway_session=$4
 scratch=$(mktemp -d)
 xvfb_pid=""
 tmux_socket="$scratch/tmux.socket"
@@ -19,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "check_debian_package: $*" >&2; exit 1; }
-for tool in dpkg-deb lintian tmux Xvfb; do
+for tool in dpkg-deb lintian tmux Xvfb sway; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is needed (scripts/install-deps.sh --test)"
 done
 
@@ -28,13 +30,15 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cp
 arch=$(dpkg --print-architecture)
 program_deb="$scratch/out/merivox2_${version}_$arch.deb"
 x11_deb="$scratch/out/merivox2-x11_${version}_$arch.deb"
-for deb in "$program_deb" "$x11_deb"; do
+wayland_deb="$scratch/out/merivox2-wayland_${version}_$arch.deb"
+display_debs="$x11_deb $wayland_deb"
+for deb in "$program_deb" $display_debs; do
     [ -f "$deb" ] || { ls "$scratch/out" >&2; fail "cpack made no $(basename "$deb")"; }
 done
 
 # lintian: no error and no warning, and none of the hardening or stripping
 # notes either (those are fixed by the build, not left to the packager).
-lintian --info --display-info --tag-display-limit 0 "$program_deb" "$x11_deb" >"$scratch/lintian.log" 2>&1 ||
+lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
 if grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$scratch/lintian.log" >&2; then
     fail "lintian complains (full output above)"
@@ -46,7 +50,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 relations() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
 has_relation() { relations "$1" "$2" | grep -qx "$3"; }
 
-for deb in "$program_deb" "$x11_deb"; do
+for deb in "$program_deb" $display_debs; do
     [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): Version is '$(field "$deb" Version)'"
     [ "$(field "$deb" Maintainer)" = "$maintainer" ] ||
         fail "$(basename "$deb"): Maintainer is '$(field "$deb" Maintainer)'"
@@ -54,8 +58,9 @@ for deb in "$program_deb" "$x11_deb"; do
 done
 [ "$(field "$program_deb" Package)" = merivox2 ] || fail "Package is '$(field "$program_deb" Package)'"
 [ "$(field "$x11_deb" Package)" = merivox2-x11 ] || fail "Package is '$(field "$x11_deb" Package)'"
-[ "$(field "$program_deb" Description | head -1)" != "$(field "$x11_deb" Description | head -1)" ] ||
-    fail "both packages have the same short description"
+[ "$(field "$wayland_deb" Package)" = merivox2-wayland ] || fail "Package is '$(field "$wayland_deb" Package)'"
+[ "$( (for deb in "$program_deb" $display_debs; do field "$deb" Description | head -1; done) | sort -u | wc -l)" = 3 ] ||
+    fail "two packages have the same short description"
 
 # A headless machine gets the program and the terminal libraries only.
 for library in libc6 libncursesw6; do
@@ -65,9 +70,19 @@ for library in libx11-6 libxft2 libxrandr2 libfontconfig1; do
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$x11_deb" Depends "$library" || fail "merivox2-x11 Depends lacks $library"
 done
-field "$x11_deb" Depends | tr ',' '\n' | grep -qx " *merivox2 (= $version)" ||
-    fail "merivox2-x11 does not depend on merivox2 (= $version): $(field "$x11_deb" Depends)"
-has_relation "$program_deb" Recommends merivox2-x11 || fail "merivox2 does not recommend merivox2-x11"
+for library in libwayland-client0 libwayland-cursor0 libxkbcommon0 libpixman-1-0; do
+    has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
+    has_relation "$wayland_deb" Depends "$library" || fail "merivox2-wayland Depends lacks $library"
+done
+for library in libx11-6 libxft2 libxrandr2; do
+    has_relation "$wayland_deb" Depends "$library" && fail "merivox2-wayland Depends on $library"
+done
+for deb in $display_debs; do
+    package=$(field "$deb" Package)
+    field "$deb" Depends | tr ',' '\n' | grep -qx " *merivox2 (= $version)" ||
+        fail "$package does not depend on merivox2 (= $version): $(field "$deb" Depends)"
+    has_relation "$program_deb" Recommends "$package" || fail "merivox2 does not recommend $package"
+done
 # dpkg-shlibdeps gives the least versions; a bare name would mean a list kept by hand.
 field "$program_deb" Depends | grep -q 'libc6 (>= ' || fail "merivox2 Depends has no libc6 version"
 
@@ -78,13 +93,15 @@ for path in usr/bin/merivox2 usr/share/man/man1/merivox2.1.gz \
             usr/share/doc/merivox2/copyright usr/share/doc/merivox2/changelog.gz; do
     has_file "$program_deb" "$path" || fail "merivox2 lacks $path"
 done
-for path in usr/lib/merivox2/merivox2-x11.so \
-            usr/share/doc/merivox2-x11/copyright usr/share/doc/merivox2-x11/changelog.gz; do
-    has_file "$x11_deb" "$path" || fail "merivox2-x11 lacks $path"
+for display in x11 wayland; do
+    for path in usr/lib/merivox2/merivox2-$display.so \
+                usr/share/doc/merivox2-$display/copyright usr/share/doc/merivox2-$display/changelog.gz; do
+        has_file "$scratch/out/merivox2-${display}_${version}_$arch.deb" "$path" || fail "merivox2-$display lacks $path"
+    done
 done
 contents "$program_deb" | grep '\.so$' && fail "merivox2 carries a module"
 contents "$program_deb" | grep -q '^-rwxr-xr-x \./usr/bin/merivox2$' || fail "usr/bin/merivox2 is not mode 0755"
-for deb in "$program_deb" "$x11_deb"; do
+for deb in "$program_deb" $display_debs; do
     contents "$deb" | grep -E 'gtest|/include/|\.a$|_test|fuzz' && fail "$(basename "$deb") carries build or test files"
     dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' &&
         fail "$(basename "$deb") has maintainer scripts or triggers"
@@ -96,6 +113,7 @@ desktop="$scratch/desktop"
 dpkg-deb -x "$program_deb" "$headless"
 dpkg-deb -x "$program_deb" "$desktop"
 dpkg-deb -x "$x11_deb" "$desktop"
+dpkg-deb -x "$wayland_deb" "$desktop"
 
 [ "$("$headless/usr/bin/merivox2" --version)" = "merivox2 $version" ] ||
     fail "installed merivox2 --version says '$("$headless/usr/bin/merivox2" --version)'"
@@ -150,4 +168,24 @@ status=0
 DISPLAY=$display setsid --wait "$headless/usr/bin/merivox2" "No X11 package" /T:1 </dev/null 2>"$scratch/headless.err" || status=$?
 [ "$status" = 0 ] || fail "without merivox2-x11 the popup ended with $status, not 0"
 grep -q "no X11 support" "$scratch/headless.err" || { cat "$scratch/headless.err" >&2; fail "without merivox2-x11 nothing says why"; }
+
+# Wayland from the desktop root on a private sway: the module is found where
+# the package put it; without the Wayland package the program says so (and,
+# with no X server or terminal either, ends with 0).
+cat >"$scratch/wayland.sh" <<SCRIPT
+status=0
+env -u DISPLAY setsid --wait "$desktop/usr/bin/merivox2" "From the Wayland package" /T:1 </dev/null 2>"$scratch/wayland.err" || status=\$?
+echo \$status >"$scratch/wayland.status"
+status=0
+env -u DISPLAY setsid --wait "$headless/usr/bin/merivox2" "No Wayland package" /T:1 </dev/null 2>"$scratch/no-wayland.err" || status=\$?
+echo \$status >"$scratch/no-wayland.status"
+SCRIPT
+python3 "$sway_session" -- sh "$scratch/wayland.sh" || fail "no sway to show the Wayland popup on"
+[ "$(cat "$scratch/wayland.status")" = 40 ] ||
+    { cat "$scratch/wayland.err" >&2; fail "Wayland popup from the packages ended with $(cat "$scratch/wayland.status"), not 40"; }
+[ ! -s "$scratch/wayland.err" ] || { cat "$scratch/wayland.err" >&2; fail "Wayland popup from the packages wrote to stderr"; }
+[ "$(cat "$scratch/no-wayland.status")" = 0 ] ||
+    fail "without merivox2-wayland the popup ended with $(cat "$scratch/no-wayland.status"), not 0"
+grep -q "no Wayland support" "$scratch/no-wayland.err" ||
+    { cat "$scratch/no-wayland.err" >&2; fail "without merivox2-wayland nothing says why"; }
 echo "check_debian_package: ok"
