@@ -84,6 +84,17 @@ class Probe:
         return self.proc.stderr.read()
 
 
+def type_until_it_arrives(session, probe, key, line):
+    """Types the key until the probe hears it: a keyboard or seat that has
+    just appeared reaches the probe only once the probe has asked for it,
+    and a key typed before that goes to no one."""
+    def typed():
+        session.keys(key)
+        return probe.lines_for(0.2)
+    arrived = wait_until(typed, "%s to arrive" % key)
+    check(set(arrived) == {line}, "typing %s gave %r" % (key, arrived))
+
+
 def check(condition, message):
     if not condition:
         raise AssertionError(message)
@@ -164,16 +175,17 @@ def key_held_before_the_focus(session):
 
 def keyboard_comes_and_goes(session):
     """The seat loses its only keyboard while the popup shows, then gets a
-    new one with a keymap of its own: keys still arrive."""
+    new one with a keymap of its own: keys arrive again. A key typed before
+    the popup has heard of the new keyboard cannot reach it (the compositor
+    sends it to no one), so the first keys are typed until one arrives."""
     probe = Probe(session)
     probe.window()
     stop(session.keyboard)
     wait_until(lambda: not session._has_device("keyboard"), "the keyboard to go")
-    session.keys("Tab")  # wtype brings a keyboard of its own, and its keymap
-    probe.expect("key tab")
     session.keyboard = subprocess.Popen(["wtype", "-s", "3000000"], env=session.env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_until(lambda: session._has_device("keyboard"), "the keyboard to come back")
+    type_until_it_arrives(session, probe, "Tab", "key tab")
     session.keys("Escape")
     probe.expect("key escape")
     probe.close()
@@ -191,8 +203,7 @@ def second_seat(session):
     check("keyboard" in seats["late"] and "keyboard" not in seats["seat0"],
           "the keyboard moved to the new seat: %r" % seats)
     session.command("[pid=%d]" % probe.proc.pid, "focus")
-    session.keys("Tab")
-    probe.expect("key tab")
+    type_until_it_arrives(session, probe, "Tab", "key tab")
     probe.close()
 
 
