@@ -1,7 +1,9 @@
 // Popups on the current X display, measured against their peers in one
-// interleaved run: time from exec to the popup's window being mapped, time
-// from exec to exit when the popup is closed as soon as it is mapped, peak
-// resident memory, and wake-ups per second while it waits untouched.
+// interleaved run: time from exec to the popup's window being mapped, to its
+// first complete frame (the window's contents read back until they stay the
+// same: the time of the first read that already shows the final picture),
+// time from exec to exit when the popup is closed as soon as it is complete,
+// peak resident memory, and wake-ups per second while it waits untouched.
 //
 //   bench_x11 [--rounds N] [--merivox2 PATH]
 //
@@ -67,10 +69,12 @@ struct Peer {
     std::string name;
     std::vector<std::string> argv;
     bool closesOnEscape;
+    std::vector<std::pair<std::string, std::string>> environment = {};
 };
 
 struct Sample {
     double mapSeconds = 0;
+    double frameSeconds = 0;
     double exitSeconds = 0;
     double peakMiB = 0;
     double wakeupsPerSecond = 0;
@@ -97,7 +101,9 @@ public:
     }
 
     // One run; idleSeconds > 0 waits untouched that long before closing.
-    std::optional<Sample> run(const Peer& peer, double idleSeconds)
+    // A frame run waits for the first complete frame (and so its exit time
+    // counts that wait); other runs close the popup as soon as it is mapped.
+    std::optional<Sample> run(const Peer& peer, double idleSeconds, bool frameRun = false)
     {
         XSync(dpy, True);
         const double start = nowSeconds();
@@ -107,6 +113,8 @@ public:
             for (const auto& a : peer.argv)
                 args.push_back(const_cast<char*>(a.c_str()));
             args.push_back(nullptr);
+            for (const auto& [name, value] : peer.environment)
+                setenv(name.c_str(), value.c_str(), 1);
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1), dup2(devnull, 2);
             execvp(args[0], args.data());
@@ -120,6 +128,15 @@ public:
             return std::nullopt;
         }
         sample.mapSeconds = nowSeconds() - start;
+        if (frameRun) {
+            auto frame = firstCompleteFrame(window, start + 20);
+            if (!frame) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+                return std::nullopt;
+            }
+            sample.frameSeconds = *frame - start;
+        }
         if (idleSeconds > 0) {
             usleep(200000);  // let start-up work settle
             const long before = contextSwitches(pid);
@@ -173,6 +190,37 @@ private:
             poll(&p, 1, 50);
         }
         return 0;
+    }
+
+    // Reads the window's picture back (its children included) until it has
+    // stayed the same for a quarter of a second; returns when the first
+    // read that showed that final picture was made (the middle of it).
+    std::optional<double> firstCompleteFrame(Window window, double giveUpAt)
+    {
+        constexpr double settled = 0.25;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(dpy, window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+            return std::nullopt;
+        const auto width = static_cast<unsigned>(attributes.width), height = static_cast<unsigned>(attributes.height);
+        std::string shown;
+        double shownSince = 0;
+        while (nowSeconds() < giveUpAt) {
+            const double asked = nowSeconds();
+            XImage* image = XGetImage(dpy, window, 0, 0, width, height, AllPlanes, ZPixmap);
+            const double read = nowSeconds();
+            if (!image)
+                return std::nullopt;  // the window went away
+            std::string pixels(image->data, static_cast<std::size_t>(image->bytes_per_line) * height);
+            XDestroyImage(image);
+            if (pixels != shown) {
+                shown = std::move(pixels);
+                shownSince = (asked + read) / 2;
+            } else if (read - shownSince >= settled) {
+                return shownSince;
+            }
+            usleep(100);  // leave the server to the popup between reads
+        }
+        return std::nullopt;
     }
 
     bool hasClass(Window window)
@@ -252,21 +300,30 @@ int main(int argc, char** argv)
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
         return 1;
 
+    // xmessage's start depends on the locale: under C.UTF-8 Xt loads a font
+    // set for every charset the locale names. merivox2 runs under C.UTF-8.
+    const std::vector<std::string> xmessageArgs = {"xmessage", "-buttons", "Yes:10,No:20", "Disk full\nContinue?"};
     std::vector<Peer> peers = {
-        {"merivox2", {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"}, true},
-        {"xmessage", {"xmessage", "-buttons", "Yes:10,No:20", "Disk full\nContinue?"}, false},
+        {"merivox2", {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"}, true,
+         {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
+        {"xmessage C", xmessageArgs, false, {{"LANG", "C"}, {"LC_ALL", "C"}}},
+        {"xmessage UTF-8", xmessageArgs, false, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
         {"bare Xlib", {self, "--bare-window"}, true},
     };
     if (onPath("zenity"))
-        peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, false});
+        peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, false,
+                         {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
 
     Bench bench(display);
     std::vector<std::vector<Sample>> samples(peers.size());
+    std::vector<std::vector<Sample>> frameSamples(peers.size());
     std::vector<std::vector<double>> wakeups(peers.size());
     for (int round = 0; round < rounds; ++round)
         for (std::size_t p = 0; p < peers.size(); ++p) {
             if (auto s = bench.run(peers[p], 0))
                 samples[p].push_back(*s);
+            if (auto s = bench.run(peers[p], 0, true))
+                frameSamples[p].push_back(*s);
             if (round < 3)
                 if (auto s = bench.run(peers[p], 2.0))
                     wakeups[p].push_back(s->wakeupsPerSecond);
@@ -275,24 +332,32 @@ int main(int argc, char** argv)
     for (int round = 0; round < std::min(rounds, 5); ++round)
         timeouts.push_back(bench.timeoutRun(merivox2));
 
-    auto figure = [&](std::size_t p, double Sample::*field) {
+    auto figureOf = [](const std::vector<Sample>& runs, double Sample::*field) {
         std::vector<double> v;
-        for (const auto& s : samples[p])
+        for (const auto& s : runs)
             v.push_back(s.*field);
         return median(v);
     };
-    const std::size_t xmessage = 1;
-    std::printf("%d rounds, medians; ratio to xmessage in brackets\n", rounds);
-    std::printf("%-10s %16s %16s %16s %14s\n", "program", "exec->map ms", "exec->exit ms", "peak RSS MiB",
-                "idle wakeups/s");
+    auto figure = [&](std::size_t p, double Sample::*field) { return figureOf(samples[p], field); };
+    // The first complete frame and the memory of a popup that has drawn it.
+    auto frame = [&](std::size_t p) { return figureOf(frameSamples[p], &Sample::frameSeconds); };
+    auto memory = [&](std::size_t p) { return figureOf(frameSamples[p], &Sample::peakMiB); };
+    // Times against xmessage under LANG=C, memory against it under C.UTF-8.
+    const std::size_t xmessageC = 1, xmessageUtf8 = 2, bare = 3;
+    std::printf("%d rounds, medians; ratio to xmessage in brackets (times: LANG=C, memory: C.UTF-8)\n", rounds);
+    std::printf("%-14s %16s %16s %16s %16s %14s\n", "program", "exec->map ms", "exec->frame ms", "exec->exit ms",
+                "peak RSS MiB", "idle wakeups/s");
     for (std::size_t p = 0; p < peers.size(); ++p) {
-        const double map = figure(p, &Sample::mapSeconds), exit = figure(p, &Sample::exitSeconds),
-                     rss = figure(p, &Sample::peakMiB);
-        std::printf("%-10s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(), map * 1e3,
-                    map / figure(xmessage, &Sample::mapSeconds), exit * 1e3,
-                    exit / figure(xmessage, &Sample::exitSeconds), rss, rss / figure(xmessage, &Sample::peakMiB),
+        const double map = figure(p, &Sample::mapSeconds), shown = frame(p),
+                     exit = figure(p, &Sample::exitSeconds), rss = memory(p);
+        std::printf("%-14s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(),
+                    map * 1e3, map / figure(xmessageC, &Sample::mapSeconds), shown * 1e3, shown / frame(xmessageC),
+                    exit * 1e3, exit / figure(xmessageC, &Sample::exitSeconds), rss, rss / memory(xmessageUtf8),
                     median(wakeups[p]));
     }
+    std::printf("merivox2 first complete frame: %.2f x xmessage (LANG=C), %.2f x the bare window; "
+                "peak memory %.2f x xmessage (C.UTF-8)\n",
+                frame(0) / frame(xmessageC), frame(0) / frame(bare), memory(0) / memory(xmessageUtf8));
     std::printf("merivox2 /T:1 exec->exit: median %.3f s, worst %.3f s\n", median(timeouts),
                 *std::max_element(timeouts.begin(), timeouts.end()));
     XCloseDisplay(display);
