@@ -5,6 +5,7 @@
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
+#include "platform/x11/font_config.h"
 #include "platform/x11/icon.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
@@ -21,10 +22,12 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name)
         return nullptr;
+    // fontconfig loads while the connection opens: neither waits for the other.
+    auto fonts = std::make_unique<x11::FontConfigLoad>();
     auto connection = x11::Connection::open(name);
     if (!connection)
         return nullptr;
-    auto display = std::make_unique<x11::X11Display>(std::move(connection), data);
+    auto display = std::make_unique<x11::X11Display>(std::move(connection), std::move(fonts), data);
     if (!display->ready()) {
         std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", name);
         return nullptr;
@@ -58,8 +61,9 @@ unsigned int pixels(LONG size)
 
 }  // namespace
 
-X11Display::X11Display(std::unique_ptr<Connection> opened, const DisplayOpenData& data)
-    : connection(std::move(opened)), iconResource(data.icon)
+X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigLoad> fonts,
+                       const DisplayOpenData& data)
+    : connection(std::move(opened)), fontConfig(std::move(fonts)), iconResource(data.icon)
 {
     paletteAllocated = allocatePalette(connection->display(), connection->screen(), palette);
     windowManager = connection->windowManagerRunning();
@@ -102,6 +106,7 @@ FontSet* X11Display::systemFont() const
 {
     if (!systemFontTried && !connection->lost()) {
         systemFontTried = true;
+        fontConfig->wait();
         systemFontSet = FontSet::open(connection->display(), connection->screen(), FontRequest{10, "", false, false});
         if (!systemFontSet)
             std::fputs("merivox2: no font found to draw the popup with\n", stderr);
@@ -119,6 +124,7 @@ FontSet* X11Display::fontFor(const std::optional<FontRequest>& request)
     if (connection->lost())
         return nullptr;
     // Each font is opened once and kept, a failure too.
+    fontConfig->wait();
     auto font = FontSet::open(connection->display(), connection->screen(), *request);
     FontSet* result = font.get();
     requestedFonts.emplace_back(*request, std::move(font));

@@ -5,6 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/font_config.h"
 #include "platform/x11/font_set.h"
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
@@ -33,7 +34,8 @@ namespace platform::x11 {
 
 class X11Display final : public Display {
 public:
-    X11Display(std::unique_ptr<Connection> connection, const DisplayOpenData& data);
+    X11Display(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigLoad> fonts,
+               const DisplayOpenData& data);
     ~X11Display() override;
 
     FontMetrics systemFontMetrics() const override;
@@ -102,6 +104,7 @@ private:
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
 
     std::unique_ptr<Connection> connection;
+    std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the first font is opened
     Palette palette{};
     bool paletteAllocated = false;
     mutable std::unique_ptr<FontSet> systemFontSet;

@@ -1,0 +1,61 @@
+#include "platform/x11/font_config.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
+namespace platform::x11 {
+
+bool loadFontConfig()
+{
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return FcInit();
+    // The configuration as FcInit reads it (FONTCONFIG_FILE, fonts.conf and
+    // what it includes). Anything unusual (a file that does not load, no
+    // cache folder) is left to FcInit, with its fallbacks and warnings.
+    bool loaded = FcConfigParseAndLoad(config, nullptr, FcTrue);
+    if (loaded) {
+        FcStrList* cacheFolders = FcConfigGetCacheDirs(config);
+        loaded = cacheFolders && FcStrListNext(cacheFolders);
+        if (cacheFolders)
+            FcStrListDone(cacheFolders);
+    }
+    loaded = loaded && FcConfigBuildFonts(config);
+    if (loaded) {
+        // The fonts found now are the popup's for its whole life.
+        FcConfigSetRescanInterval(config, 0);
+        loaded = FcConfigSetCurrent(config);
+    }
+    FcConfigDestroy(config);  // the current configuration holds a reference of its own
+    return loaded || FcInit();
+}
+
+FontConfigLoad::FontConfigLoad()
+{
+    try {
+        loader = std::thread([this] { loaded = loadFontConfig(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: wait() loads it.
+    }
+}
+
+FontConfigLoad::~FontConfigLoad()
+{
+    if (loader.joinable())
+        loader.join();
+}
+
+bool FontConfigLoad::wait()
+{
+    if (!waited) {
+        waited = true;
+        if (loader.joinable())
+            loader.join();
+        else
+            loaded = loadFontConfig();
+    }
+    return loaded;
+}
+
+}  // namespace platform::x11
