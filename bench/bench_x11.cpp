@@ -5,7 +5,10 @@
 // time from exec to exit when the popup is closed as soon as it is complete,
 // peak resident memory, and wake-ups per second while it waits untouched.
 //
-//   bench_x11 [--rounds N] [--merivox2 PATH]
+//   bench_x11 [--rounds N] [--merivox2 PATH] [--also PATH]...
+//
+// --also adds another build of merivox2 to the same run (say, the one
+// before a change), shown below the peers as "merivox2 #2" and so on.
 //
 // Run it on a display without a window manager for the steadiest figures
 // (e.g. under `Xvfb -displayfd 3 3>file`). A bare Xlib window (this program
@@ -282,6 +285,7 @@ int main(int argc, char** argv)
 {
     int rounds = 10;
     std::string merivox2 = "merivox2";
+    std::vector<std::string> otherBuilds;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--bare-window")
@@ -290,6 +294,8 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--merivox2" && i + 1 < argc)
             merivox2 = argv[++i];
+        else if (arg == "--also" && i + 1 < argc)
+            otherBuilds.push_back(argv[++i]);
     }
     ::Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -313,6 +319,12 @@ int main(int argc, char** argv)
     if (onPath("zenity"))
         peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, false,
                          {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+    for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
+        Peer other = peers[0];
+        other.name = "merivox2 #" + std::to_string(b + 2);
+        other.argv[0] = otherBuilds[b];
+        peers.push_back(other);
+    }
 
     Bench bench(display);
     std::vector<std::vector<Sample>> samples(peers.size());
