@@ -13,6 +13,8 @@
 // Run it on a display without a window manager for the steadiest figures
 // (e.g. under `Xvfb -displayfd 3 3>file`). A bare Xlib window (this program
 // started with --bare-window) is the floor.
+#include "bench_measures.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,12 +39,10 @@
 
 namespace {
 
-double nowSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+using bench::contextSwitches;
+using bench::median;
+using bench::nowSeconds;
+using bench::onPath;
 
 // The floor: one window, mapped, until anything asks it to go.
 int bareWindow()
@@ -82,17 +82,6 @@ struct Sample {
     double peakMiB = 0;
     double wakeupsPerSecond = 0;
 };
-
-long contextSwitches(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    long total = 0;
-    while (std::getline(status, line))
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-            total += std::atol(line.substr(line.find(':') + 1).c_str());
-    return total;
-}
 
 class Bench {
 public:
@@ -263,21 +252,6 @@ private:
     Atom wmProtocols = 0;
     Atom wmDelete = 0;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-bool onPath(const char* tool)
-{
-    std::string command = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
 
 }  // namespace
 
