@@ -81,10 +81,13 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
 X11Display::~X11Display()
 {
     if (connection->lost()) {
-        // Nothing can be said to a server that is gone; what it held died with it.
+        // Nothing can be said to a server that is gone; what it held died
+        // with it. Only the font sets themselves are ours to free.
         for (auto& entry : requestedFonts)
-            (void)entry.second.release();
-        (void)systemFontSet.release();
+            if (entry.second)
+                entry.second->leaveFontsToDeadConnection();
+        if (systemFontSet)
+            systemFontSet->leaveFontsToDeadConnection();
         return;
     }
     modalGrab.release(*connection);

@@ -65,8 +65,15 @@ FontSet::~FontSet()
 {
     for (XftFont* font : fallbacks)
         XftFontClose(dpy, font);
-    XftFontClose(dpy, primary);
+    if (primary)
+        XftFontClose(dpy, primary);
     FcPatternDestroy(requestPattern);
+}
+
+void FontSet::leaveFontsToDeadConnection()
+{
+    primary = nullptr;
+    fallbacks.clear();
 }
 
 XftFont* FontSet::fontFor(char32_t character)

@@ -29,6 +29,11 @@ public:
     long measure(std::u32string_view text);
     void draw(XftDraw* target, const XftColor& colour, int x, int baseline, std::u32string_view text);
 
+    // The connection died: its fonts stay with Xft, which still lists them
+    // (nothing can be sent to close them), and the set is then only ours to
+    // destroy.
+    void leaveFontsToDeadConnection();
+
 private:
     FontSet(::Display* display, int screen, FcPattern* request, XftFont* font);
     XftFont* fontFor(char32_t character);
