@@ -2,8 +2,8 @@
 # Builds merivox2 and passes every test: installs what building and testing
 # need, then runs the unit, in-process and end-to-end tests (warnings are
 # errors), and with clang a second build under AddressSanitizer and
-# UndefinedBehaviorSanitizer that runs the in-process tests and the fuzz
-# targets for a bounded number of inputs.
+# UndefinedBehaviorSanitizer that runs the in-process tests, the fuzz
+# targets for a bounded number of inputs, and the end-to-end suites once.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -19,9 +19,22 @@ if command -v clang++ >/dev/null 2>&1; then
     CXX=clang++ cmake -S "$top" -B "$top/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DMERIVOX_WERROR=ON \
         -DMERIVOX_SANITIZE=ON -DMERIVOX_FUZZ=ON >/dev/null
     cmake --build "$top/build/sanitize" -j"$jobs"
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS LSAN_OPTIONS
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
         ctest --test-dir "$top/build/sanitize" --output-on-failure -j"$jobs" -L 'unit|fuzz'
+
+    # The built program under real displays: the X11 and terminal suites,
+    # their faults and the command line's own options. A leak or an error in
+    # our code changes an exit code or a stderr line the tests check. Full
+    # stacks, so that the suppressions can name the libraries' own frames
+    # (they are built without frame pointers). Left out: the two runs that
+    # measure time or load.
+    echo "== X11 and terminal end-to-end suites against the sanitizer build"
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0 \
+        ctest --test-dir "$top/build/sanitize" --output-on-failure -j"$jobs" -L e2e \
+        -R '^(e2e_x11\.|faults\.|(Cases/)?Tty|cli_)' -E '^faults\.x11\.(timeout_under_load|fifty_popups)$'
 else
     echo "== clang++ not found: sanitizer and fuzz runs skipped"
 fi

@@ -472,3 +472,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtyUnusableType, testing::Values(
     [](const testing::TestParamInfo<TerminalTypeCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The Linux console's terminal type (its mouse through GPM): the popup shows
+// and answers as on any other.
+TEST(TtyTerminalTypes, LinuxConsoleShowsAndAnswers)
+{
+    TmuxPane::Options options;
+    options.before = "TERM=linux; export TERM";
+    options.redirect = "2> err";
+    TmuxPane pane(threeButtons, options);
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    pane.sendKeys({"Tab", "Enter"});
+    EXPECT_EQ(pane.exitStatus(), 20) << describe(pane);
+    EXPECT_EQ(pane.file("err"), "");
+}
+
+}  // namespace

@@ -369,17 +369,37 @@ def startup_notification(session):
     listener.close()
 
 
+def without_randr(session):
+    """A server without the RANDR extension: the popup is centred on the
+    whole screen and answers as anywhere."""
+    popup = Popup(session, THREE_BUTTONS)
+    frame = popup.info(popup.frame)
+    placed = session.run(["xwininfo", "-id", str(popup.frame)]).stdout
+    frame["x"] = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", placed).group(1))
+    frame["y"] = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", placed).group(1))
+    root = session.run(["xwininfo", "-root"]).stdout
+    width = int(re.search(r"Width:\s+(\d+)", root).group(1))
+    height = int(re.search(r"Height:\s+(\d+)", root).group(1))
+    check(abs(frame["x"] - (width - frame["width"]) // 2) <= 1 and abs(frame["y"] - (height - frame["height"]) // 2)
+          <= 40, "frame at %d,%d on a screen of %dx%d" % (frame["x"], frame["y"], width, height))
+    popup.key("Tab", "Return")
+    expect_exit(popup, 20, "Tab Enter without RANDR")
+
+
+# What a case asks of the X server beyond the usual.
+SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"]}
+
 CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
                                  destroyed_by_another_client, held_key, focus_read_late, timeout, usage, names, geometry, system_modal, no_font,
                                  command_lines, refused_options,
-                                 window_manager_hints, ping, startup_notification)}
+                                 window_manager_hints, ping, startup_notification, without_randr)}
 
 
 def main(argv):
     if not MERIVOX2:
         sys.exit("MERIVOX2 names the program under test")
     case = CASES[argv[0]]
-    with XSession(window_manager="--wm" in argv) as session:
+    with XSession(window_manager="--wm" in argv, server_arguments=SERVER_ARGUMENTS.get(argv[0], ())) as session:
         case(session)
     print("ok:", " ".join(argv))
 

@@ -44,12 +44,13 @@ def stop(proc, timeout=5.0):
         proc.wait()
 
 
-def start_xvfb(width=1280, height=1024):
-    """Starts Xvfb on a free display; returns its process and the display name."""
+def start_xvfb(width=1280, height=1024, server_arguments=()):
+    """Starts Xvfb on a free display (with these further arguments); returns
+    its process and the display name."""
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-         "-screen", "0", "%dx%dx24" % (width, height)],
+         "-screen", "0", "%dx%dx24" % (width, height)] + list(server_arguments),
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
@@ -64,12 +65,12 @@ def start_xvfb(width=1280, height=1024):
 
 
 class XSession:
-    def __init__(self, window_manager=False, width=1280, height=1024):
+    def __init__(self, window_manager=False, width=1280, height=1024, server_arguments=()):
         require_tools("Xvfb", "xdotool", "xprop")
         if window_manager:
             require_tools("openbox")
         self.wm = None
-        self.xvfb, self.display = start_xvfb(width, height)
+        self.xvfb, self.display = start_xvfb(width, height, server_arguments)
         self.env = dict(os.environ, DISPLAY=self.display)
         for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY"):
             self.env.pop(name, None)
