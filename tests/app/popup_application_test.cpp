@@ -10,6 +10,7 @@
 #include "resources/popup_ids.h"
 #include "resources/program_icon.h"
 #include "tests/dialog/popup_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <array>
 #include <cstdio>
@@ -61,8 +62,7 @@ TEST_P(PopupEnding, ProcessEndsWithTheExitStatus)
     EXPECT_EXIT(runMainSequence(), testing::ExitedWithCode(GetParam().exitCode), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, PopupEnding, testing::ValuesIn(endingRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, PopupEnding, testing::ValuesIn(endingRows), testsupport::caseName);
 
 using PopupApplicationRun = PopupFixture;
 

@@ -7,6 +7,7 @@
 #include "platform/doscalls.h"
 #include "resources/popup_ids.h"
 #include "resources/program_icon.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <array>
@@ -119,8 +120,7 @@ TEST_P(PopupTeardown, UndoesOnlyWhatTheSetUpStartedAfterTheWindowIsGone)
     EXPECT_EQ(WinQuerySysModalWindow(HWND_DESKTOP), NULLHANDLE);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, PopupTeardown, testing::ValuesIn(teardownRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, PopupTeardown, testing::ValuesIn(teardownRows), testsupport::caseName);
 
 TEST_F(PopupLifecycle, ExecuteDestroysTheWindowBeforeTheDestructorRuns)
 {
@@ -247,8 +247,7 @@ TEST_P(DialogRouting, HandlerAndDefaultProcessingAsTheRowsSay)
     delete probe;
 }
 
-INSTANTIATE_TEST_SUITE_P(Messages, DialogRouting, testing::ValuesIn(routingCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, DialogRouting, testing::ValuesIn(routingCases), testsupport::caseName);
 
 TEST_F(PopupLifecycle, DialogStorageComesZeroedFromTheProcessHeap)
 {

@@ -4,6 +4,7 @@
 
 #include "platform/pmwin.h"
 #include "resources/popup_ids.h"
+#include "tests/support/case_name.h"
 
 #include <functional>
 
@@ -54,8 +55,7 @@ TEST_P(PopupPress, EndsWithTheButtonsId)
     EXPECT_EQ(runPopup(), pushButtonId(GetParam().button));
 }
 
-INSTANTIATE_TEST_SUITE_P(Presses, PopupPress, testing::ValuesIn(pressRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Presses, PopupPress, testing::ValuesIn(pressRows), testsupport::caseName);
 
 using PopupRun = PopupFixture;
 

@@ -4,6 +4,7 @@
 
 #include "platform/pmwin.h"
 #include "resources/popup_ids.h"
+#include "tests/support/case_name.h"
 
 #include <algorithm>
 #include <array>
@@ -140,8 +141,7 @@ TEST_P(PopupSetUp, LeavesThePopupAsTheSettingsAsk)
     delete dialog;
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, PopupSetUp, testing::ValuesIn(setUpRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLines, PopupSetUp, testing::ValuesIn(setUpRows), testsupport::caseName);
 
 using PopupSetUpCalls = PopupFixture;
 

@@ -13,6 +13,7 @@
 #include "resources/popup_ids.h"
 #include "resources/program_resources.h"
 #include "tests/support/scripted_display.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -184,13 +185,7 @@ TEST_P(HostileFont, OnlyASaneSizeAndTheFaceAsOneFieldReachTheDisplay)
     EXPECT_EQ(display.fontRequests[0].face, font.face);  // one field, never split at ':' or '-'
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, HostileFont, testing::ValuesIn(fontCases),
-                         [](const testing::TestParamInfo<FontCase>& row) {
-                             std::string name;
-                             for (const char* c = row.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Texts, HostileFont, testing::ValuesIn(fontCases), testsupport::caseName);
 
 TEST_F(HostilePopup, UsablePopupFromTheLargestArgumentsTheKernelPasses)
 {

@@ -2,6 +2,7 @@
 #include "resources/popup_dialog_template.h"
 #include "resources/popup_ids.h"
 #include "tests/resources/le_bytes.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace {
 using namespace resources_test;
 const std::span<const std::uint8_t> bytes{resources::popupDialogTemplate};
 
-TEST(DialogTemplate, HeaderFields)
+TEST(PopupDialogTemplate, HeaderFields)
 {
     ASSERT_EQ(bytes.size(), 196u);
     EXPECT_EQ(u16At(bytes, 0), 196u);      // cbTemplate
@@ -39,9 +40,9 @@ const ItemRow itemRows[] = {
     {"message", 134, 0, 0, 5, 0, 0xC3, 0x80014001, 3, 20, 190, 32, 0x3064, 0xFFFF, 0xFFFF, ""},
 };
 
-class DialogTemplateItem : public testing::TestWithParam<ItemRow> {};
+class PopupDialogTemplateItem : public testing::TestWithParam<ItemRow> {};
 
-TEST_P(DialogTemplateItem, FieldsAsStored)
+TEST_P(PopupDialogTemplateItem, FieldsAsStored)
 {
     const ItemRow& r = GetParam();
     EXPECT_EQ(u16At(bytes, r.at + 0), 0u);  // fsFlags
@@ -63,17 +64,16 @@ TEST_P(DialogTemplateItem, FieldsAsStored)
     EXPECT_EQ(bytes[r.offText + r.cchText], 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, DialogTemplateItem, testing::ValuesIn(itemRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Items, PopupDialogTemplateItem, testing::ValuesIn(itemRows), testsupport::caseName);
 
-TEST(DialogTemplate, FrameControlDataIsTitleBarWithoutSystemMenu)
+TEST(PopupDialogTemplate, FrameControlDataIsTitleBarWithoutSystemMenu)
 {
     const std::uint32_t flags = u32At(bytes, 0xAE);
     EXPECT_EQ(flags, 0x00001001u);
     EXPECT_EQ(flags & FCF_SYSMENU, 0u);
 }
 
-TEST(DialogTemplate, StylesByName)
+TEST(PopupDialogTemplate, StylesByName)
 {
     const auto style = [](std::size_t at) { return u32At(bytes, at + 12); };
     EXPECT_EQ(style(14), WS_VISIBLE | FS_DLGBORDER);
@@ -86,7 +86,7 @@ TEST(DialogTemplate, StylesByName)
     EXPECT_EQ(style(134) & DT_MNEMONIC, 0u);
 }
 
-TEST(DialogTemplate, IdsFollowTheirRule)
+TEST(PopupDialogTemplate, IdsFollowTheirRule)
 {
     EXPECT_EQ(ID_BUTTON1, 0x300Au);
     EXPECT_EQ(ID_BUTTON2, 0x3014u);

@@ -2,6 +2,7 @@
 // colour icons' headers, colour tables, masks and pixel rows.
 #include "resources/program_icon.h"
 #include "tests/resources/le_bytes.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,7 @@ TEST_P(ProgramIcon, EveryPixelNamesAnEntryOfItsTableAndPaddingIsZero)
         for (std::size_t b = r.size / 8; b < maskStride; ++b) EXPECT_EQ(bytes[r.maskAt + row * maskStride + b], 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icons, ProgramIcon, testing::ValuesIn(iconRows),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Icons, ProgramIcon, testing::ValuesIn(iconRows), testsupport::caseName);
 
 TEST(ProgramIconLayout, HeadersBeforeBitsAndBitsEndTheResource)
 {

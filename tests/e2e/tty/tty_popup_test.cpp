@@ -1,5 +1,6 @@
 // The popup on a terminal, driven through tmux like a user at the keyboard.
 #include "tmux_pane.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -179,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtyKeys, testing::Values(
     KeysCase{"mnemonicThird", {"m"}, 30},
     KeysCase{"altMnemonic", {"M-n"}, 20},
     KeysCase{"escape", {"Escape"}, 0},
-    KeysCase{"ctrlC", {"C-c"}, 0}),
-    [](const testing::TestParamInfo<KeysCase>& testCase) { return std::string(testCase.param.name); });
+    KeysCase{"ctrlC", {"C-c"}, 0}), testsupport::caseName);
 
 // The command lines scripts write, as the shell hands them over: what the
 // screen must show, the keys pressed and the exit code that must come back.
@@ -396,8 +396,7 @@ TEST_P(TtySignals, RestoreTheTerminalThenEndTheProcess)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TtySignals, testing::Values(
     SignalCase{"term", SIGTERM}, SignalCase{"hangUpByKill", SIGHUP}, SignalCase{"interrupt", SIGINT},
-    SignalCase{"quit", SIGQUIT}),
-    [](const testing::TestParamInfo<SignalCase>& testCase) { return std::string(testCase.param.name); });
+    SignalCase{"quit", SIGQUIT}), testsupport::caseName);
 
 TEST(TtySignals, LossOfTheTerminalEndsAsCancel)
 {

@@ -1,5 +1,6 @@
 // Bytes to characters: valid UTF-8 as it is, every other byte as code page 850.
 #include "platform/display/text_shaping.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -54,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeText, testing::Values(
     DecodeCase{"truncatedBeforeAscii", "\xe2\x82x", U"\u00d4\u00e9x"},
     DecodeCase{"truncatedBeforeValid", "\xc3\xc3\xa9", U"\u251c\u00e9"},
     DecodeCase{"loneContinuation", "\x80\xbf", U"\u00c7\u2510"},
-    DecodeCase{"mixed", "\x84 und \xc3\xa4", U"\u00e4 und \u00e4"}),
-    [](const testing::TestParamInfo<DecodeCase>& testCase) { return std::string(testCase.param.name); });
+    DecodeCase{"mixed", "\x84 und \xc3\xa4", U"\u00e4 und \u00e4"}), testsupport::caseName);
 
 // Every single byte 0x80..0xFF checked against the C library's own code page
 // 850 converter, which is independent of our table.

@@ -1,5 +1,6 @@
 // The "~" mark of a push button's text, and matching a typed key against it.
 #include "platform/display/text_shaping.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseMnemonic, testing::Values(
     MnemonicCase{"onlyFirstMarkCounts", U"~a~b", U"ab", 0, U'a'},
     MnemonicCase{"markOnBlank", U"~ go", U" go", 0, U' '},
     MnemonicCase{"nonAscii", U"~\u00dcber", U"\u00dcber", 0, U'\u00dc'},
-    MnemonicCase{"wideCharacter", U"\u65e5~\u672c", U"\u65e5\u672c", 1, U'\u672c'}),
-    [](const testing::TestParamInfo<MnemonicCase>& testCase) { return std::string(testCase.param.name); });
+    MnemonicCase{"wideCharacter", U"\u65e5~\u672c", U"\u65e5\u672c", 1, U'\u672c'}), testsupport::caseName);
 
 struct MatchCase {
     char32_t mnemonic;
@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MnemonicMatches, testing::Values(
     MatchCase{U'\u0394', U'\u03b4', true},  // Δ δ
     MatchCase{U'\u0416', U'\u0436', true},  // Ж ж
     MatchCase{U'\u0401', U'\u0451', true},  // Ё ё
-    MatchCase{U'\u65e5', U'\u65e5', true}));
+    MatchCase{U'\u65e5', U'\u65e5', true}),
+    [](const testing::TestParamInfo<MatchCase>& row) {
+        return "U" + std::to_string(unsigned(row.param.mnemonic)) + "_U" + std::to_string(unsigned(row.param.typed));
+    });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Word wrapping against a display's measure.
 #include "platform/display/text_shaping.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WrapText, testing::Values(
     WrapCase{"wideCharacterNeverSplitsAcrossEdge", U"a\u65e5", 2, {U"a", U"\u65e5"}},
     WrapCase{"narrowerThanACharacter", U"\u65e5\u672c", 1, {U"\u65e5", U"\u672c"}},
     WrapCase{"zeroWidthStillEnds", U"ab", 0, {U"a", U"b"}},
-    WrapCase{"onlyBlanks", U"   ", 10, {U""}}),
-    [](const testing::TestParamInfo<WrapCase>& testCase) { return std::string(testCase.param.name); });
+    WrapCase{"onlyBlanks", U"   ", 10, {U""}}), testsupport::caseName);
 
 // Each run is measured once: a large text costs measure calls in proportion
 // to its length, not to its square. Counting calls keeps this independent of

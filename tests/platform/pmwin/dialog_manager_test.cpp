@@ -1,6 +1,7 @@
 // The dialog manager as a table: which buttons are visible, where the focus
 // starts, which keys are pressed, and the focus or command that results.
 #include "tests/platform/pmwin/pmwin_fixture.h"
+#include "tests/support/case_name.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 using namespace testsupport;
 
 namespace {
+
+using PushButton = PmwinTest;
 
 // The result when no button was pressed: a timer ends the run with it once
 // the keys have been delivered.
@@ -108,14 +111,7 @@ TEST_P(DialogManager, KeysGiveFocusOrCommand)
     EXPECT_EQ(display.focused(), expectedFocus) << "the display shows another focus than the table holds";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogManager, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<DialogManagerCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, DialogManager, ::testing::ValuesIn(cases), testsupport::caseName);
 
 // --- pointer ------------------------------------------------------------------
 
@@ -151,16 +147,9 @@ TEST_P(PointerPress, PressesOnlyWhenReleasedOverTheSameButton)
     EXPECT_EQ(WinProcessDlg(dialog), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointer, PointerPress, ::testing::ValuesIn(pointerCases),
-                         [](const ::testing::TestParamInfo<PointerCase>& param) {
-                             std::string name = param.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Pointer, PointerPress, ::testing::ValuesIn(pointerCases), testsupport::caseName);
 
-TEST_F(PmwinTest, PressedButtonIsShownPressedUntilReleased)
+TEST_F(PushButton, PressedButtonIsShownPressedUntilReleased)
 {
     const HWND dialog = load(testDialog(), &endOnTimerProcedure);
     const HWND button = control(dialog, testButton3);
@@ -177,7 +166,7 @@ TEST_F(PmwinTest, PressedButtonIsShownPressedUntilReleased)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), button) << "a pressed button takes the focus";
 }
 
-TEST_F(PmwinTest, CommandFromAButtonCarriesItsSource)
+TEST_F(PushButton, CommandFromAButtonCarriesItsSource)
 {
     static MPARAM commandSource;
     commandSource = nullptr;

@@ -2,6 +2,7 @@
 // can lie about themselves.
 #include "platform/pmwin/dialog_template.h"
 #include "tests/platform/pmwin/template_builder.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ using platform::parseDialogTemplate;
 
 namespace {
 
-TEST(DialogTemplate, ParsesHeaderItemsAndChildrenInOrder)
+TEST(DialogTemplateParser, ParsesHeaderItemsAndChildrenInOrder)
 {
     const auto bytes = buildTemplate(testDialog(), 2);
     auto parsed = parseDialogTemplate(bytes);
@@ -33,7 +34,7 @@ TEST(DialogTemplate, ParsesHeaderItemsAndChildrenInOrder)
     EXPECT_EQ(frame.children[3].text, "Template message");
 }
 
-TEST(DialogTemplate, KeepsSignedCoordinatesAndEmptyTexts)
+TEST(DialogTemplateParser, KeepsSignedCoordinatesAndEmptyTexts)
 {
     TemplateItem frame = testDialog();
     frame.children[0].x = -5;
@@ -47,7 +48,7 @@ TEST(DialogTemplate, KeepsSignedCoordinatesAndEmptyTexts)
     EXPECT_FALSE(parsed->focusItem);
 }
 
-TEST(DialogTemplate, EveryTruncationIsRefused)
+TEST(DialogTemplateParser, EveryTruncationIsRefused)
 {
     const auto bytes = buildTemplate(testDialog());
     // Cut anywhere, with the size field left as it was: never accepted.
@@ -57,7 +58,7 @@ TEST(DialogTemplate, EveryTruncationIsRefused)
     }
 }
 
-TEST(DialogTemplate, SizeFieldBoundsEveryRead)
+TEST(DialogTemplateParser, SizeFieldBoundsEveryRead)
 {
     // Bytes beyond the declared size do not count: the last text reaches past it.
     auto bytes = buildTemplate(testDialog());
@@ -101,16 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Corruption{"frame control data beyond the end", item0 + 28, 0xFFF0},
                       Corruption{"more children than items", item0 + 2, 5},
                       Corruption{"a huge child count", item0 + 2, 0xFFFF},
-                      Corruption{"last item claims a child", item4 + 2, 1}),
-    [](const ::testing::TestParamInfo<Corruption>& param) {
-        std::string name = param.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+                      Corruption{"last item claims a child", item4 + 2, 1}), testsupport::caseName);
 
-TEST(DialogTemplate, ChildCountsDescribeATree)
+TEST(DialogTemplateParser, ChildCountsDescribeATree)
 {
     // The first button owns the second as its child: the frame then has
     // only three children left to claim, so four is one too many.
@@ -125,7 +119,7 @@ TEST(DialogTemplate, ChildCountsDescribeATree)
     EXPECT_EQ(parsed->frame.children[0].children[0].id, testButton2);
 }
 
-TEST(DialogTemplate, DeepNestingEndsWithinTheItems)
+TEST(DialogTemplateParser, DeepNestingEndsWithinTheItems)
 {
     // Every item claims one child: the chain ends at the last item, which
     // claims one that does not exist.
@@ -135,7 +129,7 @@ TEST(DialogTemplate, DeepNestingEndsWithinTheItems)
     EXPECT_FALSE(parseDialogTemplate(bytes));
 }
 
-TEST(DialogTemplate, NamedClassIsReadFromItsOffset)
+TEST(DialogTemplateParser, NamedClassIsReadFromItsOffset)
 {
     auto bytes = buildTemplate(testDialog());
     const std::size_t nameAt = bytes.size();

@@ -7,6 +7,8 @@ using namespace testsupport;
 
 namespace {
 
+using MessageBox = PmwinTest;
+
 struct BoxSeen {
     std::string caption;
     std::string text;
@@ -38,7 +40,7 @@ BoxSeen look(const ScriptedDisplay& display)
     return seen;
 }
 
-TEST_F(PmwinTest, MessageBoxShowsCaptionTextAndOneOkButton)
+TEST_F(MessageBox, ShowsCaptionTextAndOneOkButton)
 {
     BoxSeen seen;
     display.onFirstWait([&seen](ScriptedDisplay& d) {
@@ -57,7 +59,7 @@ TEST_F(PmwinTest, MessageBoxShowsCaptionTextAndOneOkButton)
     EXPECT_TRUE(display.windows.empty()) << "the box is gone when the call returns";
 }
 
-TEST_F(PmwinTest, MessageBoxEndsWithOkHoweverItIsClosed)
+TEST_F(MessageBox, EndsWithOkHoweverItIsClosed)
 {
     struct Ending {
         const char* name;
@@ -78,7 +80,7 @@ TEST_F(PmwinTest, MessageBoxEndsWithOkHoweverItIsClosed)
     }
 }
 
-TEST_F(PmwinTest, MessageBoxOverAPopupLeavesThePopupAsItWas)
+TEST_F(MessageBox, OverAPopupLeavesThePopupAsItWas)
 {
     const HWND popup = load();
     const HWND focus = control(popup, testButton2);
@@ -90,7 +92,7 @@ TEST_F(PmwinTest, MessageBoxOverAPopupLeavesThePopupAsItWas)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), focus) << "the focus comes back";
 }
 
-TEST_F(PmwinTest, MessageBoxFallsBackToStderrWhenItCannotBeMade)
+TEST_F(MessageBox, FallsBackToStderrWhenItCannotBeMade)
 {
     display.failCreateFrom = 0;
     ::testing::internal::CaptureStderr();

@@ -13,7 +13,12 @@ using namespace testsupport;
 
 namespace {
 
-TEST_F(PmwinTest, EveryCallWithAStaleHandleFailsAndChangesNothing)
+using WindowTable = PmwinTest;
+using SystemModalWindow = PmwinTest;
+using AnchorBlocks = PmwinTest;
+using PresentationFont = PmwinTest;
+
+TEST_F(WindowTable, EveryCallWithAStaleHandleFailsAndChangesNothing)
 {
     const HWND dialog = load();
     const HWND button = control(dialog, testButton1);
@@ -69,7 +74,7 @@ TEST_F(PmwinTest, EveryCallWithAStaleHandleFailsAndChangesNothing)
     EXPECT_EQ(WinQuerySysModalWindow(HWND_DESKTOP), NULLHANDLE);
 }
 
-TEST_F(PmwinTest, HandlesAreNeverReused)
+TEST_F(WindowTable, HandlesAreNeverReused)
 {
     std::vector<HWND> seen;
     for (int i = 0; i < 3; ++i) {
@@ -103,7 +108,7 @@ MRESULT recordButtonDestroy(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
     return originalButtonProcedure(hwnd, msg, mp1, mp2);
 }
 
-TEST_F(PmwinTest, DestroyingAFrameDestroysItsControlsFirst)
+TEST_F(WindowTable, DestroyingAFrameDestroysItsControlsFirst)
 {
     destroyOrder.clear();
     const HWND dialog = load(testDialog(), &recordDestroy);
@@ -117,7 +122,7 @@ TEST_F(PmwinTest, DestroyingAFrameDestroysItsControlsFirst)
     EXPECT_FALSE(WinIsWindow(hab, button));
 }
 
-TEST_F(PmwinTest, DestroyingAControlLeavesTheRest)
+TEST_F(WindowTable, DestroyingAControlLeavesTheRest)
 {
     const HWND dialog = load();
     const HWND button = control(dialog, testButton2);
@@ -129,7 +134,7 @@ TEST_F(PmwinTest, DestroyingAControlLeavesTheRest)
     EXPECT_EQ(WinQueryWindow(control(dialog, testButton1), QW_NEXT), control(dialog, testButton3));
 }
 
-TEST_F(PmwinTest, RelationsAndPositions)
+TEST_F(WindowTable, RelationsAndPositions)
 {
     const HWND dialog = load();
     const HWND first = control(dialog, testButton1);
@@ -160,7 +165,7 @@ TEST_F(PmwinTest, RelationsAndPositions)
     EXPECT_FALSE(WinQueryWindowPos(dialog, nullptr));
 }
 
-TEST_F(PmwinTest, ActivationAskedWhileHiddenHappensWhenShown)
+TEST_F(WindowTable, ActivationAskedWhileHiddenHappensWhenShown)
 {
     const HWND dialog = load(testDialog(FS_DLGBORDER));
     ASSERT_TRUE(WinSetWindowPos(dialog, HWND_TOP, 10, 10, 0, 0, SWP_MOVE | SWP_ACTIVATE));
@@ -172,7 +177,7 @@ TEST_F(PmwinTest, ActivationAskedWhileHiddenHappensWhenShown)
     EXPECT_EQ(display.activations.size(), 1u) << "once per request";
 }
 
-TEST_F(PmwinTest, VisibilityOfAControlDependsOnItsFrame)
+TEST_F(WindowTable, VisibilityOfAControlDependsOnItsFrame)
 {
     const HWND dialog = load(testDialog(FS_DLGBORDER));
     const HWND button = control(dialog, testButton1);
@@ -185,7 +190,7 @@ TEST_F(PmwinTest, VisibilityOfAControlDependsOnItsFrame)
     EXPECT_TRUE(display.isShown(dialog));
 }
 
-TEST_F(PmwinTest, WindowWordsAndStyle)
+TEST_F(WindowTable, WindowWordsAndStyle)
 {
     const HWND dialog = load();
     const HWND message = control(dialog, testMessage);
@@ -201,7 +206,7 @@ TEST_F(PmwinTest, WindowWordsAndStyle)
     EXPECT_FALSE(WinSetWindowULong(message, 12345, 1));
 }
 
-TEST_F(PmwinTest, TextsGoToTheDisplayWhole)
+TEST_F(WindowTable, TextsGoToTheDisplayWhole)
 {
     const HWND dialog = load();
     ASSERT_TRUE(WinSetWindowText(dialog, "Title \xC3\xA4 \x84"));
@@ -219,7 +224,7 @@ TEST_F(PmwinTest, TextsGoToTheDisplayWhole)
     EXPECT_EQ(WinQueryWindowText(dialog, 0, buffer), 0);
 }
 
-TEST_F(PmwinTest, FocusChangesReachTheDisplayForBothWindows)
+TEST_F(WindowTable, FocusChangesReachTheDisplayForBothWindows)
 {
     const HWND dialog = load();
     const HWND one = control(dialog, testButton1);
@@ -232,7 +237,7 @@ TEST_F(PmwinTest, FocusChangesReachTheDisplayForBothWindows)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), three);
 }
 
-TEST_F(PmwinTest, SystemModalWindowFollowsTheDisplay)
+TEST_F(SystemModalWindow, FollowsTheDisplay)
 {
     const HWND dialog = load();
     EXPECT_FALSE(WinSetSysModalWindow(dialog, dialog)) << "the first argument is the desktop";
@@ -252,7 +257,7 @@ TEST_F(PmwinTest, SystemModalWindowFollowsTheDisplay)
     EXPECT_EQ(display.systemModalChanges.size(), 4u);
 }
 
-TEST_F(PmwinTest, RefusedSystemModalFails)
+TEST_F(SystemModalWindow, FailsWhenTheDisplayRefuses)
 {
     const HWND dialog = load();
     display.refuseSystemModal = true;
@@ -260,7 +265,7 @@ TEST_F(PmwinTest, RefusedSystemModalFails)
     EXPECT_EQ(WinQuerySysModalWindow(HWND_DESKTOP), NULLHANDLE);
 }
 
-TEST_F(PmwinTest, AnchorBlocksAndQueues)
+TEST_F(AnchorBlocks, OneQueueEachAndNoStrayHandles)
 {
     EXPECT_EQ(WinCreateMsgQueue(hab, 0), NULLHANDLE) << "one queue per thread";
     EXPECT_EQ(WinCreateMsgQueue(0xDEAD, 0), NULLHANDLE);
@@ -358,7 +363,7 @@ TEST(FontRequest, ParsesPointsFaceAndSuffixes)
     }
 }
 
-TEST_F(PmwinTest, FontTextIsReadWithinItsByteCount)
+TEST_F(PresentationFont, FontTextIsReadWithinItsByteCount)
 {
     const HWND message = control(load(), testMessage);
     // Exactly the counted bytes, no NUL: a read beyond them is a fault.
@@ -377,7 +382,7 @@ TEST_F(PmwinTest, FontTextIsReadWithinItsByteCount)
     EXPECT_FALSE(display.window(message)->font->bold);
 }
 
-TEST_F(PmwinTest, UnusableFontKeepsTheControlsFont)
+TEST_F(PresentationFont, UnusableFontKeepsTheControlsFont)
 {
     const HWND message = control(load(), testMessage);
     ASSERT_TRUE(WinSetPresParam(message, PP_FONTNAMESIZE, 8, const_cast<char*>("12.Helv")));

@@ -1,5 +1,6 @@
 // The terminal's input bytes to display events: one read at a time.
 #include "platform/tty/keys.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TtyKeyReads, testing::Values(
     ReadCase{"sgrOtherButtonsAndWheel", "\x1b[<2;5;3M\x1b[<64;5;3M\x1b[<32;5;3M", {}},
     ReadCase{"x10Mouse", "\x1b[M \x25\x23\x1b[M#\x25\x23", {"press 4,2", "release 4,2"}},
     ReadCase{"x10Wheel", "\x1b[M`!!", {}}),
-    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+    testsupport::caseName);
 
 TEST(TtyKeyDecoder, ASequenceSplitAcrossReadsWaitsForItsRest)
 {

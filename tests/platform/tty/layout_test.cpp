@@ -105,7 +105,10 @@ TEST_P(TtyLayoutSmall, ButtonsStayVisibleAndApart)
 INSTANTIATE_TEST_SUITE_P(Sizes, TtyLayoutSmall,
                          testing::Values(SmallCase{40, 10}, SmallCase{80, 24}, SmallCase{51, 9}, SmallCase{50, 8},
                                          SmallCase{30, 6}, SmallCase{20, 4}, SmallCase{12, 3}, SmallCase{9, 2},
-                                         SmallCase{6, 1}));
+                                         SmallCase{6, 1}),
+                         [](const testing::TestParamInfo<SmallCase>& row) {
+                             return std::to_string(row.param.columns) + "x" + std::to_string(row.param.rows);
+                         });
 
 TEST(TtyLayout, NarrowTerminalScalesTheSlots)
 {

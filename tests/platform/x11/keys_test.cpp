@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/keys.h"
+#include "tests/support/case_name.h"
 
 #include <X11/keysym.h>
 
@@ -59,8 +60,7 @@ TEST_P(X11Keys, GiveTheWindowLayersKey)
     EXPECT_EQ(event->character, c.character);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, X11Keys, ::testing::ValuesIn(keyCases),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, X11Keys, ::testing::ValuesIn(keyCases), testsupport::caseName);
 
 // Keys a popup does not answer must not reach the dialog manager as a
 // character: a modifier alone, a function key, a Ctrl chord, a control code.
