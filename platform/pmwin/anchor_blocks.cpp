@@ -12,17 +12,6 @@
 namespace platform {
 namespace {
 
-// Handles start well above the reserved values (HWND_DESKTOP, HWND_TOP, ...).
-LHANDLE nextHandle = 0x100;
-
-std::vector<HAB> anchorBlocks;
-
-struct Queue {
-    HMQ handle;
-    HAB owner;
-};
-std::vector<Queue> queues;
-
 // The program's icon as the display shows it on its windows; none when the
 // program has no icon resource.
 DisplayOpenData displayOpenData()
@@ -38,30 +27,10 @@ DisplayOpenData displayOpenData()
 
 }  // namespace
 
-LHANDLE issueHandle()
-{
-    return nextHandle++;
-}
-
 bool isAnchorBlock(HAB hab)
 {
+    const std::vector<HAB>& anchorBlocks = windowLayer().anchorBlocks;
     return hab != NULLHANDLE && std::find(anchorBlocks.begin(), anchorBlocks.end(), hab) != anchorBlocks.end();
-}
-
-bool hasAnchorBlock()
-{
-    return !anchorBlocks.empty();
-}
-
-void shutdownWindowLayer()
-{
-    clearModalState();
-    clearTimers();
-    clearPostedMessages();
-    clearWindowTable();
-    anchorBlocks.clear();
-    queues.clear();
-    closeCurrentDisplay();
 }
 
 }  // namespace platform
@@ -74,17 +43,18 @@ HAB WinInitialize(ULONG /*options*/)
     if (!openDisplay(displayOpenData()))
         return NULLHANDLE;
     HAB hab = issueHandle();
-    anchorBlocks.push_back(hab);
+    windowLayer().anchorBlocks.push_back(hab);
     return hab;
 }
 
 BOOL WinTerminate(HAB hab)
 {
+    std::vector<HAB>& anchorBlocks = windowLayer().anchorBlocks;
     auto found = std::find(anchorBlocks.begin(), anchorBlocks.end(), hab);
     if (hab == NULLHANDLE || found == anchorBlocks.end())
         return FALSE;
     anchorBlocks.erase(found);
-    std::erase_if(queues, [hab](const Queue& queue) { return queue.owner == hab; });
+    std::erase_if(windowLayer().queues, [hab](const MessageQueue& queue) { return queue.owner == hab; });
     if (anchorBlocks.empty())
         shutdownWindowLayer();
     return TRUE;
@@ -95,7 +65,8 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*queueSize*/)
     // One thread, one queue: a second queue for the same anchor block fails.
     if (!isAnchorBlock(hab))
         return NULLHANDLE;
-    for (const Queue& queue : queues)
+    std::vector<MessageQueue>& queues = windowLayer().queues;
+    for (const MessageQueue& queue : queues)
         if (queue.owner == hab)
             return NULLHANDLE;
     HMQ hmq = issueHandle();
@@ -105,7 +76,8 @@ HMQ WinCreateMsgQueue(HAB hab, LONG /*queueSize*/)
 
 BOOL WinDestroyMsgQueue(HMQ hmq)
 {
-    auto found = std::find_if(queues.begin(), queues.end(), [hmq](const Queue& queue) { return queue.handle == hmq; });
+    std::vector<MessageQueue>& queues = windowLayer().queues;
+    auto found = std::find_if(queues.begin(), queues.end(), [hmq](const MessageQueue& queue) { return queue.handle == hmq; });
     if (hmq == NULLHANDLE || found == queues.end())
         return FALSE;
     queues.erase(found);

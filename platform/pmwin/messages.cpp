@@ -3,17 +3,12 @@
 #include "platform/pmwin.h"
 #include "platform/pmwin/window_layer.h"
 
-#include <deque>
 
 namespace platform {
-namespace {
-
-std::deque<PostedMessage> posted;
-
-}  // namespace
 
 std::optional<PostedMessage> takePostedMessage()
 {
+    std::deque<PostedMessage>& posted = windowLayer().posted;
     if (posted.empty())
         return std::nullopt;
     PostedMessage message = posted.front();
@@ -23,12 +18,7 @@ std::optional<PostedMessage> takePostedMessage()
 
 void forgetPostedMessagesFor(HWND hwnd)
 {
-    std::erase_if(posted, [hwnd](const PostedMessage& message) { return message.hwnd == hwnd; });
-}
-
-void clearPostedMessages()
-{
-    posted.clear();
+    std::erase_if(windowLayer().posted, [hwnd](const PostedMessage& message) { return message.hwnd == hwnd; });
 }
 
 }  // namespace platform
@@ -49,6 +39,6 @@ BOOL WinPostMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2)
 {
     if (!findWindow(hwnd))
         return FALSE;
-    posted.push_back({hwnd, msg, mp1, mp2});
+    windowLayer().posted.push_back({hwnd, msg, mp1, mp2});
     return TRUE;
 }

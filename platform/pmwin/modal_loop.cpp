@@ -4,17 +4,10 @@
 #include "platform/pmwin.h"
 #include "platform/pmwin/window_layer.h"
 
-#include <map>
+#include <utility>
 
 namespace platform {
 namespace {
-
-// The window under the pointer when the button went down, until it comes up.
-HWND pointerCapture = NULLHANDLE;
-
-// Dismiss values kept apart from the window, for a dialog that its own
-// handler dismisses and then destroys before the loop looks again.
-std::map<HWND, ULONG> dismissResults;
 
 bool belongsTo(HWND hwnd, HWND dialog)
 {
@@ -42,6 +35,7 @@ void deliverKey(HWND dialog, const DisplayEvent& event)
 // Input for windows of other dialogs is ignored while this one is modal.
 void deliverEvent(HWND dialog, const DisplayEvent& event)
 {
+    HWND& pointerCapture = windowLayer().pointerCapture;
     switch (event.kind) {
     case DisplayEvent::Kind::key:
         deliverKey(dialog, event);
@@ -74,20 +68,13 @@ void deliverEvent(HWND dialog, const DisplayEvent& event)
     }
 }
 
-bool runEnded(HWND dialog)
+// The run is over once the dialog is dismissed or its window is gone.
+bool runEnded(HWND dialog, const ModalRun& run)
 {
-    Window* window = findWindow(dialog);
-    return !window || window->dismissed;
+    return run.result || !findWindow(dialog);
 }
 
 }  // namespace
-
-void clearModalState()
-{
-    pointerCapture = NULLHANDLE;
-    dismissResults.clear();
-    forgetSysModalWindow();
-}
 
 }  // namespace platform
 
@@ -96,14 +83,17 @@ using namespace platform;
 ULONG WinProcessDlg(HWND hwndDlg)
 {
     Window* window = findWindow(hwndDlg);
-    if (!window || window->kind != WindowKind::frame || window->inModalRun)
+    if (!window || window->kind != WindowKind::frame || window->modalRun)
         return DID_ERROR;
-    window->inModalRun = true;
-    if (!window->dismissed && !isVisible(*window)) {
+    ModalRun run;
+    run.result = std::exchange(window->dismissedBeforeRun, std::nullopt);
+    if (run.result)
+        return *run.result;
+    window->modalRun = &run;
+    if (!isVisible(*window))
         WinSetWindowPos(hwndDlg, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE);
-    }
 
-    while (!runEnded(hwndDlg)) {
+    while (!runEnded(hwndDlg, run)) {
         if (auto posted = takePostedMessage()) {
             WinSendMsg(posted->hwnd, posted->msg, posted->mp1, posted->mp2);
             continue;
@@ -116,20 +106,14 @@ ULONG WinProcessDlg(HWND hwndDlg)
             break;
         }
         std::optional<DisplayEvent> event = display->waitEvent(nearestTimerDeadline());
-        if (event && !runEnded(hwndDlg))
+        if (event && !runEnded(hwndDlg, run))
             deliverEvent(hwndDlg, *event);
     }
 
-    window = findWindow(hwndDlg);
-    auto kept = dismissResults.find(hwndDlg);
-    const ULONG result = kept != dismissResults.end() ? kept->second : DID_ERROR;
-    if (kept != dismissResults.end())
-        dismissResults.erase(kept);
-    if (!window)
-        return result;  // DID_ERROR when destroyed under the loop without being dismissed
-    window->inModalRun = false;
-    window->dismissed = false;
-    return window->dismissResult;
+    if (Window* ended = findWindow(hwndDlg))
+        ended->modalRun = nullptr;
+    // DID_ERROR when the window was destroyed under the loop without being dismissed.
+    return run.result.value_or(DID_ERROR);
 }
 
 BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
@@ -137,10 +121,10 @@ BOOL WinDismissDlg(HWND hwndDlg, ULONG usResult)
     Window* window = findWindow(hwndDlg);
     if (!window || window->kind != WindowKind::frame)
         return FALSE;
-    window->dismissed = true;
-    window->dismissResult = usResult;
-    if (window->inModalRun)
-        dismissResults[hwndDlg] = usResult;
+    if (window->modalRun)
+        window->modalRun->result = usResult;
+    else
+        window->dismissedBeforeRun = usResult;
     // A dismissed dialog disappears at once, even before its window is destroyed.
     WinShowWindow(hwndDlg, FALSE);
     return TRUE;

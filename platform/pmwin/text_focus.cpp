@@ -9,21 +9,6 @@
 
 using namespace platform;
 
-namespace {
-
-HWND sysModalWindow = NULLHANDLE;
-
-}  // namespace
-
-namespace platform {
-
-void forgetSysModalWindow()
-{
-    sysModalWindow = NULLHANDLE;
-}
-
-}  // namespace platform
-
 BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
 {
     Window* window = findWindow(hwnd);
@@ -99,20 +84,20 @@ BOOL WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd)
     if (hwndDesktop != HWND_DESKTOP || !display)
         return FALSE;
     if (hwnd == NULLHANDLE) {
-        if (sysModalWindow == NULLHANDLE)
+        if (windowLayer().systemModalWindow == NULLHANDLE)
             return TRUE;
-        sysModalWindow = NULLHANDLE;
+        windowLayer().systemModalWindow = NULLHANDLE;
         return display->setSystemModalWindow(NULLHANDLE) ? TRUE : FALSE;
     }
     Window* window = findWindow(hwnd);
     Window* frame = window ? frameOf(*window) : nullptr;
     if (!frame || !display->setSystemModalWindow(frame->handle))
         return FALSE;
-    sysModalWindow = frame->handle;
+    windowLayer().systemModalWindow = frame->handle;
     return TRUE;
 }
 
 HWND WinQuerySysModalWindow(HWND hwndDesktop)
 {
-    return hwndDesktop == HWND_DESKTOP ? sysModalWindow : NULLHANDLE;
+    return hwndDesktop == HWND_DESKTOP ? windowLayer().systemModalWindow : NULLHANDLE;
 }

@@ -8,14 +8,6 @@
 namespace platform {
 namespace {
 
-struct Timer {
-    HWND hwnd;
-    ULONG id;
-    ULONG intervalMs;
-    std::uint64_t deadlineMs;
-};
-std::vector<Timer> timers;
-
 std::uint64_t now()
 {
     Display* display = currentDisplay();
@@ -27,7 +19,7 @@ std::uint64_t now()
 std::optional<std::uint64_t> nearestTimerDeadline()
 {
     std::optional<std::uint64_t> nearest;
-    for (const Timer& timer : timers)
+    for (const Timer& timer : windowLayer().timers)
         if (!nearest || timer.deadlineMs < *nearest)
             nearest = timer.deadlineMs;
     return nearest;
@@ -38,7 +30,7 @@ int deliverDueTimers()
     const std::uint64_t current = now();
     // Collect first: a WM_TIMER handler may start or stop timers.
     std::vector<std::pair<HWND, ULONG>> due;
-    for (Timer& timer : timers) {
+    for (Timer& timer : windowLayer().timers) {
         if (timer.deadlineMs > current)
             continue;
         due.emplace_back(timer.hwnd, timer.id);
@@ -53,12 +45,7 @@ int deliverDueTimers()
 
 void dropTimersOf(HWND hwnd)
 {
-    std::erase_if(timers, [hwnd](const Timer& timer) { return timer.hwnd == hwnd; });
-}
-
-void clearTimers()
-{
-    timers.clear();
+    std::erase_if(windowLayer().timers, [hwnd](const Timer& timer) { return timer.hwnd == hwnd; });
 }
 
 }  // namespace platform
@@ -70,6 +57,7 @@ ULONG WinStartTimer(HAB hab, HWND hwnd, ULONG idTimer, ULONG dtTimeout)
     if (!isAnchorBlock(hab) || !findWindow(hwnd) || idTimer == 0)
         return 0;
     const std::uint64_t deadline = now() + dtTimeout;
+    std::vector<Timer>& timers = windowLayer().timers;
     for (Timer& timer : timers) {
         if (timer.hwnd == hwnd && timer.id == idTimer) {
             timer.intervalMs = dtTimeout;
@@ -85,6 +73,6 @@ BOOL WinStopTimer(HAB hab, HWND hwnd, ULONG idTimer)
 {
     if (!isAnchorBlock(hab) || !findWindow(hwnd))
         return FALSE;
-    const auto removed = std::erase_if(timers, [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == idTimer; });
+    const auto removed = std::erase_if(windowLayer().timers, [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == idTimer; });
     return removed ? TRUE : FALSE;
 }

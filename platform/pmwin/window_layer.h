@@ -1,16 +1,26 @@
-// Inside the window layer: the table of every window of the process, the
-// anchor blocks and message queues, and the helpers the Win calls share.
+// Inside the window layer: its one record of state (every window of the
+// process, the focus, posted messages, timers, the system-modal window, the
+// pointer capture, anchor blocks and queues) and the helpers the Win calls share.
 #pragma once
 
 #include "platform/display.h"
 #include "platform/os2def.h"
 
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// One run of WinProcessDlg, on its stack; the frame points to it while it
+// runs and WinDismissDlg writes the result through it. It outlives the
+// window, so a dialog dismissed and then destroyed still returns its result.
+struct ModalRun {
+    std::optional<ULONG> result;  // set by WinDismissDlg: the run ends
+};
 
 struct Window {
     HWND handle = NULLHANDLE;
@@ -25,14 +35,49 @@ struct Window {
     PVOID userWord = nullptr;
     std::optional<FontRequest> font;
     bool pressed = false;
-    bool shownOnDisplay = false;  // the display has been told about it
     bool activateWhenShown = false;
     bool destroying = false;  // WinDestroyWindow is under way
-    bool dismissed = false;   // WinDismissDlg has ended its dialog
-    ULONG dismissResult = 0;
-    bool inModalRun = false;
+    ModalRun* modalRun = nullptr;                // WinProcessDlg's run of this frame, while it runs
+    std::optional<ULONG> dismissedBeforeRun;     // WinDismissDlg before any run: the next run ends at once
     std::vector<HWND> children;  // in creation order: the dialog's item order
 };
+
+struct PostedMessage {
+    HWND hwnd;
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+};
+
+// A periodic deadline on the display's clock.
+struct Timer {
+    HWND hwnd;
+    ULONG id;
+    ULONG intervalMs;
+    std::uint64_t deadlineMs;
+};
+
+struct MessageQueue {
+    HMQ handle;
+    HAB owner;
+};
+
+// Everything the window layer holds, with its defaults in place. The display
+// itself is the display registry's: the control-program calls use it too.
+struct WindowLayerState {
+    // Handles start well above the reserved values (HWND_DESKTOP, HWND_TOP, ...).
+    LHANDLE nextHandle = 0x100;
+    std::map<HWND, Window> windows;
+    HWND focus = NULLHANDLE;
+    std::deque<PostedMessage> posted;
+    std::vector<Timer> timers;
+    HWND systemModalWindow = NULLHANDLE;
+    HWND pointerCapture = NULLHANDLE;  // the window the pointer went down on, until it comes up
+    std::vector<HAB> anchorBlocks;
+    std::vector<MessageQueue> queues;
+};
+
+WindowLayerState& windowLayer();
 
 // Handles are issued from one counter and never reused, so a stale handle
 // of any kind is never mistaken for a live one.
@@ -66,15 +111,8 @@ void setFocusWindow(HWND hwnd);
 
 // Anchor blocks and queues.
 bool isAnchorBlock(HAB hab);
-bool hasAnchorBlock();
 
 // Messages posted to windows, drained by the modal loop before it waits.
-struct PostedMessage {
-    HWND hwnd;
-    ULONG msg;
-    MPARAM mp1;
-    MPARAM mp2;
-};
 std::optional<PostedMessage> takePostedMessage();
 
 // Timers: the nearest deadline, and delivering those that are due.
@@ -83,16 +121,10 @@ std::optional<std::uint64_t> nearestTimerDeadline();
 int deliverDueTimers();
 void dropTimersOf(HWND hwnd);
 
-// Everything the layer holds, dropped: windows, timers, queued messages, the
-// system-modal window; then the display is closed. Used by the last WinTerminate.
+// The record reset to its defaults (only the handle counter goes on, so no
+// handle is ever reused), then the display closed. Used by the last WinTerminate.
 void shutdownWindowLayer();
 
-// Parts of the layer that forget windows on shutdown.
-void clearWindowTable();
-void clearPostedMessages();
-void clearTimers();
-void clearModalState();
-void forgetSysModalWindow();
 void forgetPostedMessagesFor(HWND hwnd);
 
 // The window procedures of the predefined classes.

@@ -2,18 +2,11 @@
 // display whole; the display only shows what the table holds.
 #include "platform/pmwin/window_layer.h"
 
-#include <map>
-
 namespace platform {
-namespace {
-
-std::map<HWND, Window> windows;
-HWND focus = NULLHANDLE;
-
-}  // namespace
 
 Window* findWindow(HWND hwnd)
 {
+    std::map<HWND, Window>& windows = windowLayer().windows;
     auto found = windows.find(hwnd);
     return found == windows.end() ? nullptr : &found->second;
 }
@@ -29,7 +22,7 @@ WindowState windowState(const Window& window)
     state.text = window.text;
     state.rect = window.rect;
     state.visible = (window.style & WS_VISIBLE) != 0;
-    state.focused = window.handle == focus;
+    state.focused = window.handle == windowLayer().focus;
     state.pressed = window.pressed;
     state.font = window.font;
     return state;
@@ -43,7 +36,7 @@ Window* addWindow(Window window)
     window.handle = issueHandle();
     if (!display->createWindow(windowState(window)))
         return nullptr;
-    auto [entry, inserted] = windows.emplace(window.handle, std::move(window));
+    auto [entry, inserted] = windowLayer().windows.emplace(window.handle, std::move(window));
     Window& added = entry->second;
     if (Window* parent = findWindow(added.parent))
         parent->children.push_back(added.handle);
@@ -57,9 +50,10 @@ void removeWindow(HWND hwnd)
         return;
     if (Window* parent = findWindow(window->parent))
         std::erase(parent->children, hwnd);
-    if (focus == hwnd)
-        focus = NULLHANDLE;
-    windows.erase(hwnd);
+    WindowLayerState& state = windowLayer();
+    if (state.focus == hwnd)
+        state.focus = NULLHANDLE;
+    state.windows.erase(hwnd);
     if (Display* display = currentDisplay())
         display->destroyWindow(hwnd);
 }
@@ -88,13 +82,13 @@ Window* frameOf(Window& window)
 
 HWND focusWindow()
 {
-    return focus;
+    return windowLayer().focus;
 }
 
 void setFocusWindow(HWND hwnd)
 {
-    HWND old = focus;
-    focus = hwnd;
+    HWND old = windowLayer().focus;
+    windowLayer().focus = hwnd;
     if (old == hwnd)
         return;
     if (Window* previous = findWindow(old))
@@ -106,17 +100,10 @@ void setFocusWindow(HWND hwnd)
 std::vector<HWND> topLevelWindows()
 {
     std::vector<HWND> result;
-    for (const auto& [handle, window] : windows)
+    for (const auto& [handle, window] : windowLayer().windows)
         if (window.parent == HWND_DESKTOP)
             result.push_back(handle);
     return result;
-}
-
-void clearWindowTable()
-{
-    // The display is closed right after; it forgets its windows with it.
-    windows.clear();
-    focus = NULLHANDLE;
 }
 
 }  // namespace platform

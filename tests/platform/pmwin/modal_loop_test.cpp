@@ -71,6 +71,21 @@ TEST_F(ModalLoop, DismissedBeforeTheRunReturnsWithoutWaiting)
     EXPECT_FALSE(WinDismissDlg(NULLHANDLE, 7));
 }
 
+// Each run has its own result: a dialog runs again after its run ended, and
+// a dismissal between runs ends only the next one.
+TEST_F(ModalLoop, EachRunEndsWithItsOwnDismissal)
+{
+    const HWND dialog = load();
+    display.clickId(testButton2);
+    EXPECT_EQ(WinProcessDlg(dialog), testButton2);
+    display.clickId(testButton3);
+    EXPECT_EQ(WinProcessDlg(dialog), testButton3) << "the second run waits for its own press";
+    EXPECT_TRUE(WinDismissDlg(dialog, 9));
+    EXPECT_EQ(WinProcessDlg(dialog), 9u);
+    display.closeWindow();
+    EXPECT_EQ(WinProcessDlg(dialog), DID_CANCEL) << "the early dismissal served one run only";
+}
+
 TEST_F(ModalLoop, ClosingTheWindowCancels)
 {
     const HWND dialog = load();
