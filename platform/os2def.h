@@ -2,6 +2,7 @@
 // Fixed-width on purpose: ULONG is 32 bits here, never the 64-bit unsigned long.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // --- basic types -----------------------------------------------------------
@@ -199,3 +200,16 @@ inline constexpr APIRET ERROR_DOSSUB_BADSIZE = 312;
 inline constexpr APIRET ERROR_DOSSUB_BADFLAG = 313;
 inline constexpr APIRET ERROR_DOSSUB_BADSELECTOR = 314;
 inline constexpr APIRET ERROR_RESOURCE_NOT_FOUND = 1812;
+
+// Stored records (dialog templates, bitmap headers) are runs of these
+// fixed-width fields, little-endian and unpadded. A record type describes
+// its layout once, with a forEachField(record, visit) that visits its fields
+// in stored order; readers and writers walk that.
+template <class Record>
+constexpr std::size_t storedSize()
+{
+    Record record{};
+    std::size_t size = 0;
+    forEachField(record, [&size](const auto& field) { size += sizeof field; });
+    return size;
+}

@@ -3,6 +3,7 @@
 // fails to compile.
 #include "resources/popup_dialog_template.h"
 
+#include "platform/pmwin.h"
 #include "resources/byte_writer.h"
 #include "resources/popup_ids.h"
 
@@ -11,37 +12,10 @@
 namespace resources {
 namespace {
 
-struct TemplateHeader {
-    USHORT cbTemplate;
-    USHORT type;
-    USHORT codepage;
-    USHORT offadlgti;
-    USHORT fsTemplateStatus;
-    USHORT iItemFocus;
-    USHORT coffPresParams;
-};
-
-struct TemplateItem {
-    USHORT fsFlags;
-    USHORT cChildren;
-    USHORT cchClassName;
-    USHORT offClassName;
-    USHORT cchText;
-    USHORT offText;
-    ULONG flStyle;
-    SHORT x;
-    SHORT y;
-    SHORT cx;
-    SHORT cy;
-    USHORT id;
-    USHORT offPresParams;
-    USHORT offCtlData;
-};
-
-constexpr std::size_t headerSize = 14;
-constexpr std::size_t itemSize = 30;
+constexpr std::size_t headerSize = storedSize<DLGTEMPLATE>();
+constexpr std::size_t itemSize = storedSize<DLGTITEM>();
 constexpr std::size_t itemCount = 5;
-constexpr USHORT noOffset = 0xFFFF;
+constexpr USHORT noOffset = DLG_NO_OFFSET;
 
 // The text area follows the items; each piece is placed right behind the one
 // before it, in this order.
@@ -71,7 +45,7 @@ static_assert(templateEnd == popupDialogTemplateSize);
 
 constexpr USHORT u16(std::size_t value) { return static_cast<USHORT>(value); }
 
-constexpr TemplateHeader header{
+constexpr DLGTEMPLATE header{
     .cbTemplate = u16(templateEnd),
     .type = 0,
     .codepage = 850,
@@ -83,7 +57,7 @@ constexpr TemplateHeader header{
 
 constexpr ULONG buttonStyle = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-constexpr TemplateItem pushButton(ULONG n, ULONG extraStyle, std::string_view text, std::size_t textAt)
+constexpr DLGTITEM pushButton(ULONG n, ULONG extraStyle, std::string_view text, std::size_t textAt)
 {
     return {
         .fsFlags = 0, .cChildren = 0, .cchClassName = 0, .offClassName = WC_BUTTON_INDEX,
@@ -94,7 +68,7 @@ constexpr TemplateItem pushButton(ULONG n, ULONG extraStyle, std::string_view te
     };
 }
 
-constexpr std::array<TemplateItem, itemCount> items{{
+constexpr std::array<DLGTITEM, itemCount> items{{
     {   // the dialog frame; its four controls follow as its children
         .fsFlags = 0, .cChildren = 4, .cchClassName = 0, .offClassName = 0,
         .cchText = u16(frameText.size()), .offText = u16(frameTextAt),
@@ -120,29 +94,9 @@ static_assert(items[3].x == 134 && items[4].flStyle == 0x80014001);
 constexpr auto assemble()
 {
     ByteWriter<popupDialogTemplateSize> w;
-    w.u16(header.cbTemplate);
-    w.u16(header.type);
-    w.u16(header.codepage);
-    w.u16(header.offadlgti);
-    w.u16(header.fsTemplateStatus);
-    w.u16(header.iItemFocus);
-    w.u16(header.coffPresParams);
-    for (const TemplateItem& item : items) {
-        w.u16(item.fsFlags);
-        w.u16(item.cChildren);
-        w.u16(item.cchClassName);
-        w.u16(item.offClassName);
-        w.u16(item.cchText);
-        w.u16(item.offText);
-        w.u32(item.flStyle);
-        w.s16(item.x);
-        w.s16(item.y);
-        w.s16(item.cx);
-        w.s16(item.cy);
-        w.u16(item.id);
-        w.u16(item.offPresParams);
-        w.u16(item.offCtlData);
-    }
+    w.record(header);
+    for (const DLGTITEM& item : items)
+        w.record(item);
     w.text(frameText);
     w.u32(frameCreationFlags);
     w.text(button1Text);

@@ -1,6 +1,7 @@
 // Reading little-endian fields out of a resource's bytes: every read is
 // checked against the end, so a malformed resource gives nullopt, never a
-// read outside it.
+// read outside it. A stored record (see storedSize) is checked once and then
+// read field by field.
 #pragma once
 
 #include "platform/os2def.h"
@@ -10,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -40,6 +42,24 @@ public:
             return std::nullopt;
         return ULONG(*low) | (ULONG(*high) << 16);
     }
+    // A record read at offset through its forEachField, when all of it lies inside.
+    template <class Record>
+    std::optional<Record> record(std::size_t offset) const
+    {
+        if (!holds(offset, storedSize<Record>()))
+            return std::nullopt;
+        Record read{};
+        std::size_t at = offset;
+        forEachField(read, [this, &at](auto& field) {
+            std::uint32_t value = 0;
+            for (std::size_t byte = 0; byte < sizeof field; ++byte)
+                value |= std::uint32_t(bytes[at + byte]) << (8 * byte);
+            field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            at += sizeof field;
+        });
+        return read;
+    }
+
     std::optional<std::string> text(std::size_t offset, std::size_t length) const
     {
         if (length == 0)

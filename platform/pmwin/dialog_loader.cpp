@@ -28,7 +28,7 @@ std::optional<WindowKind> controlKind(const DialogItem& item)
 {
     if (!item.className.empty())
         return std::nullopt;  // only the predefined classes exist here
-    switch (item.classIndex) {
+    switch (item.classIndex()) {
     case WC_BUTTON_INDEX:
         return WindowKind::pushButton;
     case WC_STATIC_INDEX:
@@ -50,7 +50,7 @@ bool createControls(const DialogItem& item, HWND parent, HWND dialog, const Font
         control.parent = parent;
         control.owner = dialog;
         control.id = child.id;
-        control.style = child.style;
+        control.style = child.flStyle;
         control.text = child.text;
         control.rect = dialogUnitsToDevice(child.x, child.y, child.cx, child.cy, metrics);
         control.procedure = *kind == WindowKind::pushButton ? &pushButtonProcedure : &staticTextProcedure;
@@ -89,8 +89,8 @@ HWND firstTabStop(HWND dialog)
 HWND initialFocus(HWND dialog, const DialogTemplate& parsed)
 {
     Window* frame = findWindow(dialog);
-    if (frame && parsed.focusItem && *parsed.focusItem >= 1 && *parsed.focusItem <= frame->children.size())
-        return frame->children[*parsed.focusItem - 1u];
+    if (frame && parsed.focusItem() && *parsed.focusItem() >= 1 && *parsed.focusItem() <= frame->children.size())
+        return frame->children[*parsed.focusItem() - 1u];
     return firstTabStop(dialog);
 }
 
@@ -109,7 +109,7 @@ HWND loadDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND hwndParent
     if (!display)
         return NULLHANDLE;
     std::optional<DialogTemplate> parsed = parseDialogTemplate(bytes);
-    if (!parsed || !parsed->frame.className.empty() || (parsed->frame.classIndex != 0 && parsed->frame.classIndex != WC_FRAME_INDEX))
+    if (!parsed || !parsed->frame.className.empty() || (parsed->frame.classIndex() != 0 && parsed->frame.classIndex() != WC_FRAME_INDEX))
         return NULLHANDLE;
     if (hwndParent != HWND_DESKTOP && !findWindow(hwndParent))
         return NULLHANDLE;
@@ -122,7 +122,7 @@ HWND loadDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND hwndParent
     frame.parent = hwndParent;
     frame.owner = hwndOwner == HWND_DESKTOP ? NULLHANDLE : hwndOwner;
     frame.id = item.id;
-    frame.style = item.style & ~WS_VISIBLE;
+    frame.style = item.flStyle & ~WS_VISIBLE;
     frame.text = item.text;
     frame.rect = dialogUnitsToDevice(item.x, item.y, item.cx, item.cy, metrics);
     frame.procedure = pfnDlgProc ? pfnDlgProc : &defaultDialogProcedure;
@@ -142,7 +142,7 @@ HWND loadDialogFromTemplate(std::span<const std::uint8_t> bytes, HWND hwndParent
     // FALSE: the procedure has not placed the focus; the dialog does.
     if (LONGFROMMR(focusSet) == FALSE && focus)
         WinSetFocus(HWND_DESKTOP, focus);
-    if (item.style & WS_VISIBLE)
+    if (item.flStyle & WS_VISIBLE)
         WinShowWindow(dialog, TRUE);
     return dialog;
 }

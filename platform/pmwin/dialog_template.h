@@ -1,8 +1,9 @@
-// A dialog template parsed into plain fields. Parsing creates nothing, so a
-// malformed template is refused before any window exists.
+// A dialog template parsed into its stored records (DLGTEMPLATE, DLGTITEM in
+// pmwin.h) with the texts they point to, as a tree. Parsing creates nothing,
+// so a malformed template is refused before any window exists.
 #pragma once
 
-#include "platform/os2def.h"
+#include "platform/pmwin.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,33 +13,26 @@
 
 namespace platform {
 
-struct DialogItem {
-    USHORT flags = 0;
-    // A predefined class by index (cchClassName 0), else the class name.
-    USHORT classIndex = 0;
-    std::string className;
+struct DialogItem : DLGTITEM {
+    std::string className;  // empty for a predefined class (classIndex)
     std::string text;
-    ULONG style = 0;
-    SHORT x = 0;
-    SHORT y = 0;
-    SHORT cx = 0;
-    SHORT cy = 0;
-    USHORT id = 0;
     // The frame's creation flags, from the item's control data.
     std::optional<ULONG> creationFlags;
     std::vector<DialogItem> children;
+
+    // The predefined class (WC_*_INDEX) when the item names no class.
+    USHORT classIndex() const { return cchClassName == 0 ? offClassName : USHORT(0); }
 };
 
-struct DialogTemplate {
-    USHORT type = 0;
-    USHORT codepage = 0;
-    USHORT status = 0;
-    std::optional<USHORT> focusItem;  // index of the item to focus; none for 0xFFFF
-    DialogItem frame;                 // the first item, with its controls as children
-};
+struct DialogTemplate : DLGTEMPLATE {
+    DialogItem frame;  // the first item, with its controls as children
 
-inline constexpr std::size_t dialogHeaderSize = 14;
-inline constexpr std::size_t dialogItemSize = 30;
+    // Index of the item to focus first; none when the template names none.
+    std::optional<USHORT> focusItem() const
+    {
+        return iItemFocus == DLG_NO_OFFSET ? std::nullopt : std::optional<USHORT>(iItemFocus);
+    }
+};
 
 // nullopt when any count, offset or length lies outside the template's
 // bytes (the smaller of its own size field and the bytes given).

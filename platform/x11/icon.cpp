@@ -1,6 +1,7 @@
 #include "platform/x11/icon.h"
 #include "platform/doscalls/resource_bytes.h"
 
+#include <concepts>
 #include <cstddef>
 #include <optional>
 
@@ -9,10 +10,48 @@ namespace {
 
 constexpr std::uint16_t typeBitmapArray = 0x4142;  // "BA"
 constexpr std::uint16_t typeColourIcon = 0x4943;   // "CI"
-constexpr std::size_t arrayHeaderSize = 14;
-constexpr std::size_t fileHeaderSize = 26;  // file header with its 12-byte info header
 constexpr unsigned maximumSide = 256;
 constexpr std::size_t maximumMembers = 16;
+
+// One member of a bitmap array, as stored in front of its icon.
+struct BitmapArrayHeader {
+    USHORT usType = 0;
+    ULONG cbSize = 0;
+    ULONG offNext = 0;  // the next member, 0 at the last
+    USHORT cxDisplay = 0;
+    USHORT cyDisplay = 0;
+};
+
+template <class Header, class Visit>
+    requires std::same_as<std::remove_const_t<Header>, BitmapArrayHeader>
+constexpr void forEachField(Header& h, Visit&& visit)
+{
+    visit(h.usType), visit(h.cbSize), visit(h.offNext), visit(h.cxDisplay), visit(h.cyDisplay);
+}
+
+// A bitmap's file header with its 12-byte info header, then its colour table.
+struct BitmapFileHeader {
+    USHORT usType = 0;
+    ULONG cbSize = 0;
+    SHORT xHotspot = 0;
+    SHORT yHotspot = 0;
+    ULONG offBits = 0;
+    ULONG cbFix = 0;  // the info header's size
+    USHORT cx = 0;
+    USHORT cy = 0;
+    USHORT cPlanes = 0;
+    USHORT cBitCount = 0;
+};
+
+template <class Header, class Visit>
+    requires std::same_as<std::remove_const_t<Header>, BitmapFileHeader>
+constexpr void forEachField(Header& h, Visit&& visit)
+{
+    visit(h.usType), visit(h.cbSize), visit(h.xHotspot), visit(h.yHotspot), visit(h.offBits), visit(h.cbFix),
+        visit(h.cx), visit(h.cy), visit(h.cPlanes), visit(h.cBitCount);
+}
+
+static_assert(storedSize<BitmapArrayHeader>() == 14 && storedSize<BitmapFileHeader>() == 26);
 
 // One bitmap's header: its size and depth, and where its bits start.
 struct BitmapHeader {
@@ -25,18 +64,11 @@ struct BitmapHeader {
 
 std::optional<BitmapHeader> readBitmapHeader(const ResourceBytes& reader, std::size_t at)
 {
-    auto type = reader.word(at);
-    auto bits = reader.dword(at + 10);
-    auto infoSize = reader.dword(at + 14);
-    auto width = reader.word(at + 18);
-    auto height = reader.word(at + 20);
-    auto planes = reader.word(at + 22);
-    auto bitCount = reader.word(at + 24);
-    if (!type || !bits || !infoSize || !width || !height || !planes || !bitCount)
+    auto header = reader.record<BitmapFileHeader>(at);
+    if (!header || header->usType != typeColourIcon || header->cbFix != 12 || header->cPlanes != 1)
         return std::nullopt;
-    if (*type != typeColourIcon || *infoSize != 12 || *planes != 1)
-        return std::nullopt;
-    return BitmapHeader{*width, *height, *bitCount, *bits, at + fileHeaderSize};
+    return BitmapHeader{header->cx, header->cy, header->cBitCount, header->offBits,
+                        at + storedSize<BitmapFileHeader>()};
 }
 
 std::size_t rowBytes(unsigned width, unsigned bitCount)
@@ -104,15 +136,14 @@ std::vector<std::uint32_t> decodeIconResource(std::span<const std::uint8_t> byte
     std::vector<std::uint32_t> icons;
     std::size_t record = 0;
     for (std::size_t member = 0; member < maximumMembers; ++member) {
-        auto type = reader.word(record);
-        auto next = reader.dword(record + 6);
-        if (!type || !next || *type != typeBitmapArray)
+        auto arrayHeader = reader.record<BitmapArrayHeader>(record);
+        if (!arrayHeader || arrayHeader->usType != typeBitmapArray)
             break;
-        appendIcon(reader, record + arrayHeaderSize, icons);
+        appendIcon(reader, record + storedSize<BitmapArrayHeader>(), icons);
         // The chain must move forward, so a damaged offset cannot loop.
-        if (*next == 0 || *next <= record)
+        if (arrayHeader->offNext == 0 || arrayHeader->offNext <= record)
             break;
-        record = *next;
+        record = arrayHeader->offNext;
     }
     return icons;
 }

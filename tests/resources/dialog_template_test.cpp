@@ -1,26 +1,29 @@
-// The stored dialog template, read back byte by byte against its tables.
+// The stored dialog template, read back record by record against its tables.
 #include "resources/popup_dialog_template.h"
 #include "resources/popup_ids.h"
-#include "tests/resources/le_bytes.h"
+#include "platform/doscalls/resource_bytes.h"
+#include "platform/pmwin.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace resources_test;
 const std::span<const std::uint8_t> bytes{resources::popupDialogTemplate};
+const platform::ResourceBytes reader{bytes};
 
 TEST(PopupDialogTemplate, HeaderFields)
 {
     ASSERT_EQ(bytes.size(), 196u);
-    EXPECT_EQ(u16At(bytes, 0), 196u);      // cbTemplate
-    EXPECT_EQ(u16At(bytes, 2), 0u);        // type
-    EXPECT_EQ(u16At(bytes, 4), 850u);      // codepage
-    EXPECT_EQ(u16At(bytes, 6), 14u);       // offadlgti
-    EXPECT_EQ(u16At(bytes, 8), 1u);        // fsTemplateStatus
-    EXPECT_EQ(u16At(bytes, 10), 0xFFFFu);  // iItemFocus: none
-    EXPECT_EQ(u16At(bytes, 12), 0u);       // coffPresParams
+    const auto header = reader.record<DLGTEMPLATE>(0);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->cbTemplate, 196u);
+    EXPECT_EQ(header->type, 0u);
+    EXPECT_EQ(header->codepage, 850u);
+    EXPECT_EQ(header->offadlgti, 14u);
+    EXPECT_EQ(header->fsTemplateStatus, 1u);
+    EXPECT_EQ(header->iItemFocus, 0xFFFFu);  // none
+    EXPECT_EQ(header->coffPresParams, 0u);
 }
 
 struct ItemRow {
@@ -45,22 +48,24 @@ class PopupDialogTemplateItem : public testing::TestWithParam<ItemRow> {};
 TEST_P(PopupDialogTemplateItem, FieldsAsStored)
 {
     const ItemRow& r = GetParam();
-    EXPECT_EQ(u16At(bytes, r.at + 0), 0u);  // fsFlags
-    EXPECT_EQ(u16At(bytes, r.at + 2), r.children);
-    EXPECT_EQ(u16At(bytes, r.at + 4), r.cchClass);
-    EXPECT_EQ(u16At(bytes, r.at + 6), r.offClass);
-    EXPECT_EQ(u16At(bytes, r.at + 8), r.cchText);
-    EXPECT_EQ(u16At(bytes, r.at + 10), r.offText);
-    EXPECT_EQ(u32At(bytes, r.at + 12), r.style);
-    EXPECT_EQ(s16At(bytes, r.at + 16), r.x);
-    EXPECT_EQ(s16At(bytes, r.at + 18), r.y);
-    EXPECT_EQ(s16At(bytes, r.at + 20), r.cx);
-    EXPECT_EQ(s16At(bytes, r.at + 22), r.cy);
-    EXPECT_EQ(u16At(bytes, r.at + 24), r.id);
-    EXPECT_EQ(u16At(bytes, r.at + 26), r.offPresParams);
-    EXPECT_EQ(u16At(bytes, r.at + 28), r.offCtlData);
+    const auto item = reader.record<DLGTITEM>(r.at);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->fsFlags, 0u);
+    EXPECT_EQ(item->cChildren, r.children);
+    EXPECT_EQ(item->cchClassName, r.cchClass);
+    EXPECT_EQ(item->offClassName, r.offClass);
+    EXPECT_EQ(item->cchText, r.cchText);
+    EXPECT_EQ(item->offText, r.offText);
+    EXPECT_EQ(item->flStyle, r.style);
+    EXPECT_EQ(item->x, r.x);
+    EXPECT_EQ(item->y, r.y);
+    EXPECT_EQ(item->cx, r.cx);
+    EXPECT_EQ(item->cy, r.cy);
+    EXPECT_EQ(item->id, r.id);
+    EXPECT_EQ(item->offPresParams, r.offPresParams);
+    EXPECT_EQ(item->offCtlData, r.offCtlData);
     // The text the item names, and the NUL behind it.
-    EXPECT_EQ(charsAt(bytes, r.offText, r.cchText), r.text);
+    EXPECT_EQ(reader.text(r.offText, r.cchText), r.text);
     EXPECT_EQ(bytes[r.offText + r.cchText], 0u);
 }
 
@@ -68,14 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Items, PopupDialogTemplateItem, testing::ValuesIn(itemR
 
 TEST(PopupDialogTemplate, FrameControlDataIsTitleBarWithoutSystemMenu)
 {
-    const std::uint32_t flags = u32At(bytes, 0xAE);
+    const std::uint32_t flags = reader.dword(0xAE).value_or(0);
     EXPECT_EQ(flags, 0x00001001u);
     EXPECT_EQ(flags & FCF_SYSMENU, 0u);
 }
 
 TEST(PopupDialogTemplate, StylesByName)
 {
-    const auto style = [](std::size_t at) { return u32At(bytes, at + 12); };
+    const auto style = [](std::size_t at) { return reader.record<DLGTITEM>(at).value_or(DLGTITEM{}).flStyle; };
     EXPECT_EQ(style(14), WS_VISIBLE | FS_DLGBORDER);
     EXPECT_EQ(style(44), WS_VISIBLE | WS_TABSTOP | BS_DEFAULT | BS_PUSHBUTTON);
     // Only button 1 is the default; no button asks for help; the message has no mnemonics.

@@ -1,7 +1,7 @@
 // The icon's structure read back from its bytes: the bitmap array, both
 // colour icons' headers, colour tables, masks and pixel rows.
 #include "resources/program_icon.h"
-#include "tests/resources/le_bytes.h"
+#include "platform/doscalls/resource_bytes.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 
 namespace {
 
-using namespace resources_test;
 const std::span<const std::uint8_t> bytes{resources::programIcon};
+const platform::ResourceBytes reader{bytes};
 
 struct IconRow {
     const char* name;
@@ -46,11 +46,11 @@ class ProgramIcon : public testing::TestWithParam<IconRow> {};
 TEST_P(ProgramIcon, ArrayRecordAndFileHeaders)
 {
     const IconRow& r = GetParam();
-    EXPECT_EQ(charsAt(bytes, r.recordAt, 2), "BA");
-    EXPECT_EQ(u32At(bytes, r.recordAt + 2), 40u);  // cbSize, up to the mask's info header
-    EXPECT_EQ(u32At(bytes, r.recordAt + 6), r.offNext);
-    EXPECT_EQ(u16At(bytes, r.recordAt + 10), r.cxDisplay);
-    EXPECT_EQ(u16At(bytes, r.recordAt + 12), r.cyDisplay);
+    EXPECT_EQ(reader.text(r.recordAt, 2), "BA");
+    EXPECT_EQ(reader.dword(r.recordAt + 2), 40u);  // cbSize, up to the mask's info header
+    EXPECT_EQ(reader.dword(r.recordAt + 6), r.offNext);
+    EXPECT_EQ(reader.word(r.recordAt + 10), r.cxDisplay);
+    EXPECT_EQ(reader.word(r.recordAt + 12), r.cyDisplay);
 
     struct Header {
         std::size_t at, offBits;
@@ -59,16 +59,16 @@ TEST_P(ProgramIcon, ArrayRecordAndFileHeaders)
     for (const Header h : {Header{r.recordAt + 14, r.maskAt, 2 * r.size, 1},
                            Header{imageHeaderAt(r), r.imageAt, r.size, r.bitCount}}) {
         SCOPED_TRACE(h.at);
-        EXPECT_EQ(charsAt(bytes, h.at, 2), "CI");
-        EXPECT_EQ(u32At(bytes, h.at + 2), 26u);
-        EXPECT_EQ(u16At(bytes, h.at + 6), r.hotspot);
-        EXPECT_EQ(u16At(bytes, h.at + 8), r.hotspot);
-        EXPECT_EQ(u32At(bytes, h.at + 10), h.offBits);
-        EXPECT_EQ(u32At(bytes, h.at + 14), 12u);  // cbFix
-        EXPECT_EQ(u16At(bytes, h.at + 18), r.size);
-        EXPECT_EQ(u16At(bytes, h.at + 20), h.cy);
-        EXPECT_EQ(u16At(bytes, h.at + 22), 1u);  // planes
-        EXPECT_EQ(u16At(bytes, h.at + 24), h.bitCount);
+        EXPECT_EQ(reader.text(h.at, 2), "CI");
+        EXPECT_EQ(reader.dword(h.at + 2), 26u);
+        EXPECT_EQ(reader.word(h.at + 6), r.hotspot);
+        EXPECT_EQ(reader.word(h.at + 8), r.hotspot);
+        EXPECT_EQ(reader.dword(h.at + 10), h.offBits);
+        EXPECT_EQ(reader.dword(h.at + 14), 12u);  // cbFix
+        EXPECT_EQ(reader.word(h.at + 18), r.size);
+        EXPECT_EQ(reader.word(h.at + 20), h.cy);
+        EXPECT_EQ(reader.word(h.at + 22), 1u);  // planes
+        EXPECT_EQ(reader.word(h.at + 24), h.bitCount);
     }
 }
 

@@ -1,5 +1,6 @@
 // The template parser on bytes: a good template, and every way the bytes
 // can lie about themselves.
+#include "platform/doscalls/resource_bytes.h"
 #include "platform/pmwin/dialog_template.h"
 #include "tests/platform/pmwin/template_builder.h"
 #include "tests/support/case_name.h"
@@ -17,21 +18,45 @@ TEST(DialogTemplateParser, ParsesHeaderItemsAndChildrenInOrder)
     auto parsed = parseDialogTemplate(bytes);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->codepage, 850);
-    EXPECT_EQ(parsed->focusItem, 2);
+    EXPECT_EQ(parsed->focusItem(), 2);
     const platform::DialogItem& frame = parsed->frame;
     EXPECT_EQ(frame.text, "Template title");
-    EXPECT_EQ(frame.style, WS_VISIBLE | FS_DLGBORDER);
+    EXPECT_EQ(frame.flStyle, WS_VISIBLE | FS_DLGBORDER);
     EXPECT_EQ(frame.creationFlags, FCF_TITLEBAR | FCF_NOBYTEALIGN);
     EXPECT_EQ(frame.x, 30);
     EXPECT_EQ(frame.cy, 53);
     ASSERT_EQ(frame.children.size(), 4u);
     EXPECT_EQ(frame.children[0].id, testButton1);
-    EXPECT_EQ(frame.children[0].classIndex, WC_BUTTON_INDEX);
-    EXPECT_EQ(frame.children[0].style, WS_VISIBLE | WS_TABSTOP | BS_DEFAULT);
+    EXPECT_EQ(frame.children[0].classIndex(), WC_BUTTON_INDEX);
+    EXPECT_EQ(frame.children[0].flStyle, WS_VISIBLE | WS_TABSTOP | BS_DEFAULT);
     EXPECT_EQ(frame.children[2].text, "T~hree");
     EXPECT_EQ(frame.children[2].x, 134);
-    EXPECT_EQ(frame.children[3].classIndex, WC_STATIC_INDEX);
+    EXPECT_EQ(frame.children[3].classIndex(), WC_STATIC_INDEX);
     EXPECT_EQ(frame.children[3].text, "Template message");
+}
+
+// The one description of the records against the published layout: each
+// field at its offset, with its width, little-endian.
+TEST(DialogTemplateRecords, HaveThePublishedLayout)
+{
+    DLGTITEM item{0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x80020400, -2, 0x1112, 0x1314, 0x1516,
+                  0x1718, 0x191A, 0x1B1C};
+    resources::GrowingByteWriter w;
+    w.record(item);
+    const std::vector<std::uint8_t> expected{0x02, 0x01, 0x04, 0x03, 0x06, 0x05, 0x08, 0x07, 0x0A, 0x09,
+                                             0x0C, 0x0B, 0x00, 0x04, 0x02, 0x80, 0xFE, 0xFF, 0x12, 0x11,
+                                             0x14, 0x13, 0x16, 0x15, 0x18, 0x17, 0x1A, 0x19, 0x1C, 0x1B};
+    EXPECT_EQ(w.bytes, expected);
+    const auto readBack = platform::ResourceBytes(w.bytes).record<DLGTITEM>(0);
+    ASSERT_TRUE(readBack);
+    EXPECT_EQ(readBack->x, -2);
+    EXPECT_EQ(readBack->flStyle, 0x80020400u);
+    EXPECT_EQ(readBack->offCtlData, 0x1B1Cu);
+
+    DLGTEMPLATE header{196, 0, 850, 14, 1, 0xFFFF, 0};
+    resources::GrowingByteWriter h;
+    h.record(header);
+    EXPECT_EQ(h.bytes, (std::vector<std::uint8_t>{0xC4, 0, 0, 0, 0x52, 0x03, 14, 0, 1, 0, 0xFF, 0xFF, 0, 0}));
 }
 
 TEST(DialogTemplateParser, KeepsSignedCoordinatesAndEmptyTexts)
@@ -45,7 +70,7 @@ TEST(DialogTemplateParser, KeepsSignedCoordinatesAndEmptyTexts)
     EXPECT_EQ(parsed->frame.children[0].x, -5);
     EXPECT_EQ(parsed->frame.children[0].y, -300);
     EXPECT_EQ(parsed->frame.children[3].text, "");
-    EXPECT_FALSE(parsed->focusItem);
+    EXPECT_FALSE(parsed->focusItem());
 }
 
 TEST(DialogTemplateParser, EveryTruncationIsRefused)

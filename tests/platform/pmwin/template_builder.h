@@ -2,7 +2,8 @@
 // tested on templates of the test's own making.
 #pragma once
 
-#include "platform/os2def.h"
+#include "platform/pmwin.h"
+#include "resources/byte_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,70 +25,73 @@ struct TemplateItem {
     std::vector<TemplateItem> children;
 };
 
+// Overwrites one 16-bit field of a built template (to damage it on purpose).
 inline void putWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
 {
     bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
     bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-inline std::uint32_t getWord(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return bytes[at] | (std::uint32_t(bytes[at + 1]) << 8);
-}
-
 namespace detail {
 
-inline void countItems(const TemplateItem& item, std::vector<const TemplateItem*>& order)
+inline void inPreOrder(const TemplateItem& item, std::vector<const TemplateItem*>& order)
 {
     order.push_back(&item);
     for (const TemplateItem& child : item.children)
-        countItems(child, order);
+        inPreOrder(child, order);
 }
 
 }  // namespace detail
 
 // Header, items in pre-order, then each item's text with its NUL and the
-// frame's control data.
-inline std::vector<std::uint8_t> buildTemplate(const TemplateItem& frame, USHORT focusItem = 0xFFFF)
+// frame's control data, written through the records' one description.
+inline std::vector<std::uint8_t> buildTemplate(const TemplateItem& frame, USHORT focusItem = DLG_NO_OFFSET)
 {
     std::vector<const TemplateItem*> order;
-    detail::countItems(frame, order);
-    const std::size_t itemsAt = 14;
-    std::size_t dataAt = itemsAt + 30 * order.size();
-    std::vector<std::uint8_t> bytes(dataAt, 0);
-    putWord(bytes, 4, 850);
-    putWord(bytes, 6, static_cast<std::uint32_t>(itemsAt));
-    putWord(bytes, 8, 1);
-    putWord(bytes, 10, focusItem);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const TemplateItem& item = *order[i];
-        const std::size_t at = itemsAt + 30 * i;
-        putWord(bytes, at + 2, static_cast<std::uint32_t>(item.children.size()));
-        putWord(bytes, at + 6, item.classIndex);
-        putWord(bytes, at + 8, static_cast<std::uint32_t>(item.text.size()));
-        putWord(bytes, at + 10, static_cast<std::uint32_t>(bytes.size()));
-        for (char c : item.text)
-            bytes.push_back(static_cast<std::uint8_t>(c));
-        bytes.push_back(0);
-        putWord(bytes, at + 12, item.style & 0xFFFF);
-        putWord(bytes, at + 14, item.style >> 16);
-        putWord(bytes, at + 16, static_cast<USHORT>(item.x));
-        putWord(bytes, at + 18, static_cast<USHORT>(item.y));
-        putWord(bytes, at + 20, static_cast<USHORT>(item.cx));
-        putWord(bytes, at + 22, static_cast<USHORT>(item.cy));
-        putWord(bytes, at + 24, item.id);
-        putWord(bytes, at + 26, 0xFFFF);
-        putWord(bytes, at + 28, 0xFFFF);
-        if (item.creationFlags) {
-            putWord(bytes, at + 28, static_cast<std::uint32_t>(bytes.size()));
-            const std::size_t flagsAt = bytes.size();
-            bytes.resize(flagsAt + 4);
-            putWord(bytes, flagsAt, *item.creationFlags & 0xFFFF);
-            putWord(bytes, flagsAt + 2, *item.creationFlags >> 16);
+    detail::inPreOrder(frame, order);
+    const std::size_t itemsAt = storedSize<DLGTEMPLATE>();
+    std::size_t dataAt = itemsAt + storedSize<DLGTITEM>() * order.size();
+
+    std::vector<DLGTITEM> items;
+    for (const TemplateItem* item : order) {
+        DLGTITEM stored;
+        stored.cChildren = static_cast<USHORT>(item->children.size());
+        stored.offClassName = item->classIndex;
+        stored.cchText = static_cast<USHORT>(item->text.size());
+        stored.offText = static_cast<USHORT>(dataAt);
+        dataAt += item->text.size() + 1;
+        stored.flStyle = item->style;
+        stored.x = item->x;
+        stored.y = item->y;
+        stored.cx = item->cx;
+        stored.cy = item->cy;
+        stored.id = item->id;
+        stored.offPresParams = DLG_NO_OFFSET;
+        stored.offCtlData = DLG_NO_OFFSET;
+        if (item->creationFlags) {
+            stored.offCtlData = static_cast<USHORT>(dataAt);
+            dataAt += sizeof(ULONG);
         }
+        items.push_back(stored);
     }
-    putWord(bytes, 0, static_cast<std::uint32_t>(bytes.size()));
-    return bytes;
+
+    DLGTEMPLATE header;
+    header.cbTemplate = static_cast<USHORT>(dataAt);
+    header.codepage = 850;
+    header.offadlgti = static_cast<USHORT>(itemsAt);
+    header.fsTemplateStatus = 1;
+    header.iItemFocus = focusItem;
+
+    resources::GrowingByteWriter w;
+    w.record(header);
+    for (const DLGTITEM& item : items)
+        w.record(item);
+    for (const TemplateItem* item : order) {
+        w.text(item->text);
+        if (item->creationFlags)
+            w.u32(*item->creationFlags);
+    }
+    return std::move(w.bytes);
 }
 
 // Ids of the test dialog's controls.
