@@ -5,7 +5,9 @@ namespace platform {
 namespace {
 
 DisplayOpener installedOpener = nullptr;
-std::unique_ptr<Display> displayInUse;
+Display* lentDisplay = nullptr;
+std::unique_ptr<Display> ownedDisplay;
+Display* displayInUse = nullptr;
 
 }  // namespace
 
@@ -14,24 +16,35 @@ void setDisplayOpener(DisplayOpener opener)
     installedOpener = opener;
 }
 
+void lendDisplay(Display* display)
+{
+    lentDisplay = display;
+}
+
 Display* currentDisplay()
 {
-    return displayInUse.get();
+    return displayInUse;
 }
 
 bool openDisplay(const DisplayOpenData& data)
 {
     if (displayInUse)
         return true;
+    if (lentDisplay) {
+        displayInUse = lentDisplay;
+        return true;
+    }
     if (!installedOpener)
         return false;
-    displayInUse = installedOpener(data);
+    ownedDisplay = installedOpener(data);
+    displayInUse = ownedDisplay.get();
     return displayInUse != nullptr;
 }
 
 void closeCurrentDisplay()
 {
-    displayInUse.reset();
+    displayInUse = nullptr;
+    ownedDisplay.reset();
 }
 
 }  // namespace platform

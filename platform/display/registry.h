@@ -16,4 +16,9 @@ bool openDisplay(const DisplayOpenData& data);
 // chooser puts them into its one stderr line.
 void noteDisplayUnusable(std::string reason);
 
+// Makes openDisplay use this display before any opener, until it is lent no
+// more (null). The caller keeps it: closing it only stops its use. Tests
+// lend their scripted display so that they can look at it afterwards.
+void lendDisplay(Display* display);
+
 }  // namespace platform

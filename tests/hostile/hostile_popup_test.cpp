@@ -4,15 +4,11 @@
 // more than a size and a face. The popup must end as asked and the display
 // must see the bytes unchanged and only sane font requests.
 #include "app/exit_status.h"
-#include "dialog/heap/process_heap.h"
 #include "app/start_up.h"
-#include "dialog/dialog_framework.h"
-#include "dialog/popup_dialog.h"
-#include "platform/pmwin.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
 #include "resources/popup_ids.h"
-#include "resources/program_resources.h"
-#include "tests/support/scripted_display.h"
+#include "tests/dialog/popup_fixture.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +20,8 @@
 
 namespace {
 
-class HostilePopup : public testing::Test {
+class HostilePopup : public popuptest::PopupFixture {
 protected:
-    void SetUp() override
-    {
-        if (processHeapBase() == nullptr) reserveProcessHeap();
-        platform::setProgramResources(resources::programResources());
-        display.install();
-        anchorBlock = WinInitialize(0);
-        messageQueue = WinCreateMsgQueue(anchorBlock, 0);
-        initDialogFramework(anchorBlock);
-    }
-    void TearDown() override
-    {
-        WinDestroyMsgQueue(messageQueue);
-        WinTerminate(anchorBlock);
-    }
-
     // The popup for these arguments (after the program name), as the program
     // runs it: argv rebuilt into the argument text, cut, then the dialog.
     ULONG runPopup(const std::vector<std::string>& arguments)
@@ -51,10 +32,7 @@ protected:
         argv.push_back(nullptr);
         platform::setCommandLine(argc, argv.data());
         cutArgumentText();
-        auto* dialog = new PopupDialog(HWND_DESKTOP, NULLHANDLE, NULLHANDLE, DLG_POPUP, nullptr);
-        const ULONG result = dialog->execute();
-        delete dialog;
-        return result;
+        return PopupFixture::runPopup();
     }
 
     // The last text the display was given for the window with this id.
@@ -72,10 +50,6 @@ protected:
             if (state.kind == platform::WindowKind::frame) text = state.text;
         return text;
     }
-
-    testsupport::ScriptedDisplay display;
-    HAB anchorBlock = NULLHANDLE;
-    HMQ messageQueue = NULLHANDLE;
 };
 
 // The bytes 1 to 255 that can stand inside one quoted text: not the blank

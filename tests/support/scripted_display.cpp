@@ -1,53 +1,20 @@
-// The scripted display and the thin Display that the window layer opens.
+// The scripted display: lent to the window layer, which uses it as its display.
 #include "tests/support/scripted_display.h"
 
+#include "platform/display/registry.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace testsupport {
+
+ScriptedDisplay* ScriptedDisplay::lent = nullptr;
+
 namespace {
 
 using platform::DisplayEvent;
 using platform::WindowState;
-
-ScriptedDisplay* pending = nullptr;
-
-// What the window layer owns: it forwards to the test's ScriptedDisplay,
-// which outlives it so that a test can look at the record afterwards.
-class InstalledDisplay final : public platform::Display {
-public:
-    explicit InstalledDisplay(ScriptedDisplay& scripted) : script(scripted) { script.markOpen(); }
-    ~InstalledDisplay() override { script.markClosed(); }
-
-    platform::FontMetrics systemFontMetrics() const override { return script.systemFontMetrics(); }
-    platform::Rect desktopRect() const override { return script.desktopRect(); }
-    bool createWindow(const WindowState& state) override { return script.createWindow(state); }
-    void updateWindow(const WindowState& state) override { script.updateWindow(state); }
-    void destroyWindow(HWND window) override { script.destroyWindow(window); }
-    void activateWindow(HWND window) override { script.activateWindow(window); }
-    bool setSystemModalWindow(HWND window) override { return script.setSystemModalWindow(window); }
-    bool acceptsFont(const platform::FontRequest& font) override { return script.acceptsFont(font); }
-    std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override
-    {
-        return script.waitEvent(deadlineMs);
-    }
-    std::uint64_t nowMs() const override { return script.nowMs(); }
-    void sleepMs(ULONG milliseconds) override { script.sleepMs(milliseconds); }
-    void beep(ULONG frequencyHz, ULONG durationMs) override { script.beep(frequencyHz, durationMs); }
-
-private:
-    ScriptedDisplay& script;
-};
-
-std::unique_ptr<platform::Display> openPending(const platform::DisplayOpenData& data)
-{
-    if (!pending)
-        return nullptr;
-    pending->openedWith = data;
-    return std::make_unique<InstalledDisplay>(*pending);
-}
 
 std::unique_ptr<platform::Display> openNothing(const platform::DisplayOpenData&)
 {
@@ -60,12 +27,17 @@ ScriptedDisplay::ScriptedDisplay() = default;
 
 ScriptedDisplay::~ScriptedDisplay()
 {
-    if (open)
+    if (isOpen())
         platform::shutdownWindowLayer();
-    if (pending == this) {
-        pending = nullptr;
-        platform::setDisplayOpener(nullptr);
+    if (lent == this) {
+        lent = nullptr;
+        platform::lendDisplay(nullptr);
     }
+}
+
+bool ScriptedDisplay::isOpen() const
+{
+    return platform::currentDisplay() == this;
 }
 
 void ScriptedDisplay::install()
@@ -73,15 +45,16 @@ void ScriptedDisplay::install()
     // A display left open by an earlier test would be reused: drop it.
     if (platform::currentDisplay())
         platform::shutdownWindowLayer();
-    pending = this;
-    platform::setDisplayOpener(&openPending);
+    lent = this;
+    platform::lendDisplay(this);
 }
 
 void ScriptedDisplay::installNoDisplay()
 {
     if (platform::currentDisplay())
         platform::shutdownWindowLayer();
-    pending = nullptr;
+    lent = nullptr;
+    platform::lendDisplay(nullptr);
     platform::setDisplayOpener(&openNothing);
 }
 

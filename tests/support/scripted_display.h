@@ -4,7 +4,7 @@
 // time-out runs in microseconds. Never shipped.
 //
 //   ScriptedDisplay display;      // lives for the whole test
-//   display.install();            // the next WinInitialize opens it
+//   display.install();            // the next WinInitialize uses it
 //   display.clickId(0x300A);      // delivered when the modal loop waits
 //   ... run the popup ...
 //   EXPECT_EQ(display.tones.size(), 2u);
@@ -25,7 +25,7 @@
 
 namespace testsupport {
 
-class ScriptedDisplay {
+class ScriptedDisplay final : public platform::Display {
 public:
     struct Tone {
         std::uint64_t atMs;
@@ -44,7 +44,7 @@ public:
 
     ScriptedDisplay();
     // Drops whatever the window layer still holds if this display is in use.
-    ~ScriptedDisplay();
+    ~ScriptedDisplay() override;
     ScriptedDisplay(const ScriptedDisplay&) = delete;
     ScriptedDisplay& operator=(const ScriptedDisplay&) = delete;
 
@@ -53,7 +53,7 @@ public:
     // Makes the next WinInitialize find no display at all.
     static void installNoDisplay();
     // Whether the window layer has this display open now.
-    bool isOpen() const { return open; }
+    bool isOpen() const;
 
     // --- configuration (set before the popup starts) -------------------------
     platform::FontMetrics metrics{8, 16};
@@ -103,9 +103,7 @@ public:
     std::vector<Sleep> sleeps;
     std::vector<platform::FontRequest> fontRequests;
     std::vector<Wait> waits;
-    bool ranDry = false;
-    // What the window layer handed over when it opened this display.
-    platform::DisplayOpenData openedWith;  // a wait found no script and no deadline
+    bool ranDry = false;  // a wait found no script and no deadline
 
     // --- queries -------------------------------------------------------------
     const platform::WindowState* window(HWND handle) const;
@@ -120,22 +118,19 @@ public:
     HWND focused() const;
     HWND systemModalWindow() const { return systemModal; }
 
-    // --- the Display calls, reached through the installed display ------------
-    platform::FontMetrics systemFontMetrics() const { return metrics; }
-    platform::Rect desktopRect() const { return desktop; }
-    bool createWindow(const platform::WindowState& state);
-    void updateWindow(const platform::WindowState& state);
-    void destroyWindow(HWND handle);
-    void activateWindow(HWND handle);
-    bool setSystemModalWindow(HWND handle);
-    bool acceptsFont(const platform::FontRequest& font);
-    std::optional<platform::DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs);
-    std::uint64_t nowMs() const { return clockMs; }
-    void sleepMs(ULONG milliseconds);
-    void beep(ULONG frequencyHz, ULONG durationMs);
-
-    void markClosed() { open = false; }
-    void markOpen() { open = true; }
+    // --- the Display calls --------------------------------------------------
+    platform::FontMetrics systemFontMetrics() const override { return metrics; }
+    platform::Rect desktopRect() const override { return desktop; }
+    bool createWindow(const platform::WindowState& state) override;
+    void updateWindow(const platform::WindowState& state) override;
+    void destroyWindow(HWND handle) override;
+    void activateWindow(HWND handle) override;
+    bool setSystemModalWindow(HWND handle) override;
+    bool acceptsFont(const platform::FontRequest& font) override;
+    std::optional<platform::DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    std::uint64_t nowMs() const override { return clockMs; }
+    void sleepMs(ULONG milliseconds) override;
+    void beep(ULONG frequencyHz, ULONG durationMs) override;
 
 private:
     struct Step {
@@ -152,7 +147,7 @@ private:
     std::vector<WaitHook> waitHooks;
     std::vector<HWND> creationOrder;
     HWND systemModal = NULLHANDLE;
-    bool open = false;
+    static ScriptedDisplay* lent;  // the display installed for the next WinInitialize
     // A runaway loop ends as a lost display instead of hanging the test.
     static constexpr std::size_t waitLimit = 100000;
 };

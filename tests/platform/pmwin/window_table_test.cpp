@@ -294,25 +294,33 @@ TEST(WindowLayerLifetime, LastTerminateDropsWindowsAndClosesTheDisplay)
 
 // The display is handed the program's icon when it is opened, and nothing
 // when the program has none: it never looks the icon up itself.
+platform::DisplayOpenData openedWith;
+
+std::unique_ptr<platform::Display> recordOpening(const platform::DisplayOpenData& data)
+{
+    openedWith = data;
+    return nullptr;
+}
+
 TEST(WindowLayerLifetime, TheDisplayIsOpenedWithTheProgramsIcon)
 {
     static const std::uint8_t icon[] = {'B', 'A', 1, 2, 3};
     const platform::ResourceEntry withIcon[] = {{RT_POINTER, 1, icon}};
+    ScriptedDisplay::installNoDisplay();
+    platform::setDisplayOpener(&recordOpening);
     for (const bool hasIcon : {true, false}) {
         platform::setProgramResources(hasIcon ? std::span<const platform::ResourceEntry>(withIcon)
                                               : std::span<const platform::ResourceEntry>());
-        ScriptedDisplay display;
-        display.install();
-        const HAB hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
+        openedWith = {};
+        EXPECT_EQ(WinInitialize(0), NULLHANDLE) << "the opener opened nothing";
         if (hasIcon) {
-            EXPECT_EQ(display.openedWith.icon.data(), icon);
-            EXPECT_EQ(display.openedWith.icon.size(), sizeof icon);
+            EXPECT_EQ(openedWith.icon.data(), icon);
+            EXPECT_EQ(openedWith.icon.size(), sizeof icon);
         } else {
-            EXPECT_TRUE(display.openedWith.icon.empty());
+            EXPECT_TRUE(openedWith.icon.empty());
         }
-        EXPECT_TRUE(WinTerminate(hab));
     }
+    platform::setDisplayOpener(nullptr);
     platform::setProgramResources({});
 }
 
