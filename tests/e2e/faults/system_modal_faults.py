@@ -26,16 +26,13 @@ viewable:
 The time from "viewable" to the first failed try is printed, not judged.
 """
 
-import os
 import signal
 import subprocess
-import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (HANG_SECONDS, WindowManager, XServer, check, program,  # noqa: E402
-                     require_tools, run_cases, stop_process, wait_until)
-from xprobe import UNMAP_NOTIFY, XClient  # noqa: E402
+from harness.programs import (HANG_SECONDS, WindowManager, XServer, check, program,
+                              require_tools, run_cases, stop_process, wait_until)
+from harness.xprobe import UNMAP_NOTIFY, XClient
 
 MERIVOX2 = program()
 PROMISE_S = 0.2      # the popup holds its grab again this soon after its window is viewable

@@ -10,8 +10,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (HANG_SECONDS, PANE_WRAPPER, Terminal, check, program,  # noqa: E402
+from harness.programs import (HANG_SECONDS, PANE_WRAPPER, Terminal, check, program,
                      require_tools, run_cases, wait_until)
 
 MERIVOX2 = program()

@@ -2,14 +2,12 @@
 manager replaced under it, SIGTERM and SIGINT while it holds a grab, fifty
 popups at once, and a one-second time-out on a loaded machine."""
 
-import os
 import signal
 import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (HANG_SECONDS, WindowManager, XServer, check, program,  # noqa: E402
+from harness.programs import (HANG_SECONDS, WindowManager, XServer, check, program,
                      require_tools, run_cases, stop_process, wait_until, x_probe)
 
 MERIVOX2 = program()

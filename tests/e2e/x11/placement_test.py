@@ -6,9 +6,8 @@ Usage: placement_test.py CASE [--wm]"""
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import XSession, require_tools, wait_until  # noqa: E402
-from popup_driver import THREE_BUTTONS, Popup, check, expect_exit  # noqa: E402
+from harness.popup_driver import THREE_BUTTONS, Popup, check, expect_exit
+from harness.xsession import XSession, require_tools, wait_until
 
 MESSAGE_BOX = os.environ.get("MESSAGE_BOX", "")
 

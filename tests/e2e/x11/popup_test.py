@@ -9,10 +9,9 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import HANG_SECONDS, XSession, wait_until  # noqa: E402
-from xprobe import RootListener, XClient  # noqa: E402
-from popup_driver import MERIVOX2, THREE_BUTTONS, Popup, check, expect_exit, font_metrics  # noqa: E402
+from harness.popup_driver import MERIVOX2, THREE_BUTTONS, Popup, check, expect_exit, font_metrics
+from harness.xprobe import RootListener, XClient
+from harness.xsession import HANG_SECONDS, XSession, wait_until
 
 
 # --- cases -------------------------------------------------------------------

@@ -27,7 +27,7 @@ class X11DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xsession.py";
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under python3 -m harness.xsession";
         display = platform::openX11Display(platform::DisplayOpenData{resources::programIcon});
         ASSERT_NE(display, nullptr);
     }

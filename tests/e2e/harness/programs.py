@@ -16,10 +16,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 # One set of helpers for every end-to-end run: the X session's. Its bound
 # against hangs (HANG_SECONDS) is generous; no test measures speed with it.
-from xsession import HANG_SECONDS, require_tools, start_xvfb, wait_until  # noqa: E402,F401
+from .xsession import HANG_SECONDS, require_tools, start_xvfb, wait_until  # noqa: F401
 
 
 def stop_process(proc, sig=signal.SIGTERM, timeout=5.0):

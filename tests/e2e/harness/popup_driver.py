@@ -7,8 +7,8 @@ import re
 import subprocess
 import time
 
-from xsession import HANG_SECONDS, stop, wait_until
-from xprobe import XClient, window_name
+from .xprobe import XClient, window_name
+from .xsession import HANG_SECONDS, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")

@@ -2,7 +2,7 @@
 picks itself (-displayfd), optionally openbox on it, each stopped by the pid
 we started it with.
 
-As a program: `xsession.py [--wm] -- command...` runs the command inside a
+As a program: `python3 -m harness.xsession [--wm] -- command...` runs the command inside a
 fresh session and exits with its status.
 """
 
@@ -79,7 +79,7 @@ class XSession:
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_until(self._wm_ready, "openbox to announce itself")
             # openbox announces itself before it handles map requests.
-            from xprobe import window_manager_manages
+            from .xprobe import window_manager_manages
             window_manager_manages(self.display, lambda c, what: wait_until(c, what))
 
     def _wm_ready(self):

@@ -1,0 +1,7 @@
+"""The end-to-end harness: private X sessions (xsession), a second X client
+that looks at our windows (xprobe), and the built program under a private
+X server, window manager or tmux server (programs).
+
+CTest puts tests/e2e on PYTHONPATH, so every end-to-end script imports it
+as the package it is: ``from harness.programs import XServer``.
+"""
