@@ -3,8 +3,8 @@
 #include "app/conventional_options.h"
 #include "app/main_sequence.h"
 #include "app/start_up.h"
-#include "platform/doscalls.h"
 #include "platform/display.h"
+#include "platform/doscalls.h"
 #include "resources/program_resources.h"
 
 int main(int argc, char** argv)

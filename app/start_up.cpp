@@ -1,10 +1,10 @@
 #include "app/start_up.h"
 
+#include "dialog/dialog_framework.h"
 #include "dialog/heap/fatal_error.h"
 #include "dialog/heap/process_heap.h"
-#include "dialog/dialog_framework.h"
-#include "platform/pmwin.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
 
 #include <algorithm>
 #include <cstdio>

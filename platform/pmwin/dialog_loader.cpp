@@ -2,8 +2,8 @@
 // allows: parse into plain fields, then create the windows.
 #include "platform/pmwin/dialog_loader.h"
 
-#include "platform/pmwin/dialog_template.h"
 #include "platform/pmwin.h"
+#include "platform/pmwin/dialog_template.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // The dialog manager: default processing of a dialog window. Keys move the
 // focus among the controls and press push buttons; commands end the dialog.
-#include "platform/pmwin.h"
 #include "platform/display/text_shaping.h"
+#include "platform/pmwin.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // WinLoadDlg: the template from the resources, then the dialog from it.
-#include "platform/pmwin/dialog_loader.h"
 #include "platform/doscalls.h"
 #include "platform/pmwin.h"
+#include "platform/pmwin/dialog_loader.h"
 
 HWND WinLoadDlg(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod, ULONG idDlg, PVOID pCreateParams)
 {

@@ -1,7 +1,7 @@
 // WinMessageBox: a small modal dialog of the window table (caption, text,
 // one OK push button). Without a display the caption and text go to stderr.
-#include "platform/pmwin.h"
 #include "platform/display/text_shaping.h"
+#include "platform/pmwin.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Window texts, the keyboard focus, presentation parameters and the
 // system-modal window.
-#include "platform/pmwin/font_request.h"
 #include "platform/pmwin.h"
+#include "platform/pmwin/font_request.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <cstring>

@@ -1,12 +1,12 @@
 // The program from its application object to its exit code, in-process on
 // the scripted display; the process exit and the fatal error as death tests.
 #include "app/exit_status.h"
-#include "dialog/heap/fatal_error.h"
 #include "app/main_sequence.h"
 #include "app/popup_application.h"
+#include "dialog/heap/fatal_error.h"
 #include "dialog/heap/process_heap.h"
-#include "platform/pmwin.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
 #include "resources/popup_ids.h"
 #include "resources/program_icon.h"
 #include "tests/dialog/popup_fixture.h"

@@ -1,10 +1,10 @@
 #include "tests/dialog/popup_fixture.h"
 
 #include "app/exit_status.h"
-#include "dialog/heap/process_heap.h"
 #include "dialog/dialog_framework.h"
-#include "platform/pmwin.h"
+#include "dialog/heap/process_heap.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
 #include "resources/popup_ids.h"
 #include "resources/program_resources.h"
 

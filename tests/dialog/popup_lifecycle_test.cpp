@@ -3,8 +3,8 @@
 #include "tests/dialog/popup_fixture.h"
 
 #include "dialog/dialog_framework.h"
-#include "platform/pmwin.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
 #include "resources/popup_ids.h"
 #include "resources/program_icon.h"
 #include "tests/support/case_name.h"

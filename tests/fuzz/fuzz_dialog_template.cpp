@@ -8,9 +8,9 @@
 // make no more windows than the template has items, and destroying the
 // dialog must take every one of its windows with it.
 #include "platform/display.h"
-#include "platform/pmwin/dialog_template.h"
-#include "platform/pmwin.h"
 #include "platform/doscalls.h"
+#include "platform/pmwin.h"
+#include "platform/pmwin/dialog_template.h"
 #include "resources/popup_dialog_template.h"
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The stored dialog template, read back record by record against its tables.
-#include "resources/popup_dialog_template.h"
-#include "resources/popup_ids.h"
 #include "platform/doscalls/resource_bytes.h"
 #include "platform/pmwin.h"
+#include "resources/popup_dialog_template.h"
+#include "resources/popup_ids.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

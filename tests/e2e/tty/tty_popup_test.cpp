@@ -1,6 +1,6 @@
 // The popup on a terminal, driven through tmux like a user at the keyboard.
-#include "tmux_pane.h"
 #include "tests/support/case_name.h"
+#include "tmux_pane.h"
 
 #include <gtest/gtest.h>
 

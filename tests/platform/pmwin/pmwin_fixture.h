@@ -1,8 +1,8 @@
 // A window layer on a scripted display, opened for each test and closed after.
 #pragma once
 
-#include "platform/pmwin/dialog_loader.h"
 #include "platform/pmwin.h"
+#include "platform/pmwin/dialog_loader.h"
 #include "tests/platform/pmwin/template_builder.h"
 #include "tests/support/scripted_display.h"
 
