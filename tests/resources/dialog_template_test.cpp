@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const std::span<const std::uint8_t> bytes{resources::popupDialogTemplate};
@@ -29,19 +31,25 @@ TEST(PopupDialogTemplate, HeaderFields)
 struct ItemRow {
     const char* name;
     std::size_t at;
-    std::uint32_t children, cchClass, offClass, cchText, offText, style;
-    std::int32_t x, y, cx, cy;
-    std::uint32_t id, offPresParams, offCtlData;
+    DLGTITEM stored;
     const char* text;
 };
 
 const ItemRow itemRows[] = {
-    {"frame", 14, 4, 0, 0, 9, 0xA4, 0x80000080, 30, 74, 195, 53, 1, 0xFFFF, 0xAE, "Merivox/2"},
-    {"button1", 44, 0, 0, 3, 2, 0xB2, 0x80020400, 4, 3, 60, 12, 0x300A, 0xFFFF, 0xFFFF, "OK"},
-    {"button2", 74, 0, 0, 3, 7, 0xB5, 0x80020000, 69, 3, 60, 12, 0x3014, 0xFFFF, 0xFFFF, "Abbruch"},
-    {"button3", 104, 0, 0, 3, 5, 0xBD, 0x80020000, 134, 3, 60, 12, 0x301E, 0xFFFF, 0xFFFF, "Hilfe"},
-    {"message", 134, 0, 0, 5, 0, 0xC3, 0x80014001, 3, 20, 190, 32, 0x3064, 0xFFFF, 0xFFFF, ""},
+    {"frame", 14, {0, 4, 0, 0, 9, 0xA4, 0x80000080, 30, 74, 195, 53, 1, 0xFFFF, 0xAE}, "Merivox/2"},
+    {"button1", 44, {0, 0, 0, 3, 2, 0xB2, 0x80020400, 4, 3, 60, 12, 0x300A, 0xFFFF, 0xFFFF}, "OK"},
+    {"button2", 74, {0, 0, 0, 3, 7, 0xB5, 0x80020000, 69, 3, 60, 12, 0x3014, 0xFFFF, 0xFFFF}, "Abbruch"},
+    {"button3", 104, {0, 0, 0, 3, 5, 0xBD, 0x80020000, 134, 3, 60, 12, 0x301E, 0xFFFF, 0xFFFF}, "Hilfe"},
+    {"message", 134, {0, 0, 0, 5, 0, 0xC3, 0x80014001, 3, 20, 190, 32, 0x3064, 0xFFFF, 0xFFFF}, ""},
 };
+
+// An item's fields in stored order, as numbers a failure prints.
+std::vector<long> fieldsOf(const DLGTITEM& item)
+{
+    std::vector<long> fields;
+    forEachField(item, [&fields](auto field) { fields.push_back(static_cast<long>(field)); });
+    return fields;
+}
 
 class PopupDialogTemplateItem : public testing::TestWithParam<ItemRow> {};
 
@@ -50,23 +58,10 @@ TEST_P(PopupDialogTemplateItem, FieldsAsStored)
     const ItemRow& r = GetParam();
     const auto item = reader.record<DLGTITEM>(r.at);
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->fsFlags, 0u);
-    EXPECT_EQ(item->cChildren, r.children);
-    EXPECT_EQ(item->cchClassName, r.cchClass);
-    EXPECT_EQ(item->offClassName, r.offClass);
-    EXPECT_EQ(item->cchText, r.cchText);
-    EXPECT_EQ(item->offText, r.offText);
-    EXPECT_EQ(item->flStyle, r.style);
-    EXPECT_EQ(item->x, r.x);
-    EXPECT_EQ(item->y, r.y);
-    EXPECT_EQ(item->cx, r.cx);
-    EXPECT_EQ(item->cy, r.cy);
-    EXPECT_EQ(item->id, r.id);
-    EXPECT_EQ(item->offPresParams, r.offPresParams);
-    EXPECT_EQ(item->offCtlData, r.offCtlData);
+    EXPECT_EQ(fieldsOf(*item), fieldsOf(r.stored));
     // The text the item names, and the NUL behind it.
-    EXPECT_EQ(reader.text(r.offText, r.cchText), r.text);
-    EXPECT_EQ(bytes[r.offText + r.cchText], 0u);
+    EXPECT_EQ(reader.text(r.stored.offText, r.stored.cchText), r.text);
+    EXPECT_EQ(bytes[r.stored.offText + r.stored.cchText], 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, PopupDialogTemplateItem, testing::ValuesIn(itemRows), testsupport::caseName);

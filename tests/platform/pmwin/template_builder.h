@@ -16,10 +16,7 @@ struct TemplateItem {
     USHORT classIndex = 0;
     std::string text;
     ULONG style = 0;
-    SHORT x = 0;
-    SHORT y = 0;
-    SHORT cx = 0;
-    SHORT cy = 0;
+    SHORT x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     USHORT id = 0;
     std::optional<ULONG> creationFlags;
     std::vector<TemplateItem> children;
@@ -61,10 +58,7 @@ inline std::vector<std::uint8_t> buildTemplate(const TemplateItem& frame, USHORT
         stored.offText = static_cast<USHORT>(dataAt);
         dataAt += item->text.size() + 1;
         stored.flStyle = item->style;
-        stored.x = item->x;
-        stored.y = item->y;
-        stored.cx = item->cx;
-        stored.cy = item->cy;
+        stored.x = item->x, stored.y = item->y, stored.cx = item->cx, stored.cy = item->cy;
         stored.id = item->id;
         stored.offPresParams = DLG_NO_OFFSET;
         stored.offCtlData = DLG_NO_OFFSET;

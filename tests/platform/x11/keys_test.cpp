@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/keys.h"
+#include "tests/support/key_fields.h"
 #include "tests/support/case_name.h"
 
 #include <X11/keysym.h>
@@ -11,40 +12,41 @@ namespace {
 
 using platform::DisplayEvent;
 using platform::x11::keyEvent;
+using testsupport::keyFields;
 
 struct KeyCase {
     const char* name;
     KeySym keysym;
     unsigned int state;
-    USHORT flags;  // as WM_CHAR carries them
-    USHORT virtualKey;
-    char32_t character;
+    DisplayEvent expected;
 };
 
-constexpr USHORT virtualKey = KC_VIRTUALKEY;
-constexpr USHORT typed = KC_CHAR;
+DisplayEvent key(USHORT virtualKey, char32_t character = 0, USHORT shiftFlags = 0)
+{
+    return DisplayEvent::keyPress(virtualKey, character, shiftFlags);
+}
 
 const KeyCase keyCases[] = {
-    {"tab", XK_Tab, 0, virtualKey, VK_TAB, 0},
-    {"shift_tab", XK_Tab, ShiftMask, virtualKey | KC_SHIFT, VK_BACKTAB, 0},
-    {"iso_left_tab", XK_ISO_Left_Tab, ShiftMask, virtualKey | KC_SHIFT, VK_BACKTAB, 0},
-    {"iso_left_tab_unshifted", XK_ISO_Left_Tab, 0, virtualKey | KC_SHIFT, VK_BACKTAB, 0},
-    {"left", XK_Left, 0, virtualKey, VK_LEFT, 0},
-    {"keypad_right", XK_KP_Right, 0, virtualKey, VK_RIGHT, 0},
-    {"up", XK_Up, 0, virtualKey, VK_UP, 0},
-    {"down", XK_KP_Down, 0, virtualKey, VK_DOWN, 0},
-    {"return", XK_Return, 0, virtualKey, VK_NEWLINE, 0},
-    {"keypad_enter", XK_KP_Enter, 0, virtualKey, VK_ENTER, 0},
-    {"space", XK_space, 0, virtualKey | typed, VK_SPACE, U' '},
-    {"escape", XK_Escape, 0, virtualKey, VK_ESC, 0},
-    {"ctrl_escape", XK_Escape, ControlMask, virtualKey | KC_CTRL, VK_ESC, 0},
-    {"letter", XK_y, 0, typed, 0, U'y'},
-    {"capital_letter", XK_Y, ShiftMask, typed | KC_SHIFT, 0, U'Y'},
-    {"alt_letter", XK_n, Mod1Mask, typed | KC_ALT, 0, U'n'},
-    {"alt_with_num_lock", XK_n, Mod1Mask | Mod2Mask, typed | KC_ALT, 0, U'n'},
-    {"latin1_letter", XK_adiaeresis, 0, typed, 0, U'\u00e4'},
-    {"digit", XK_1, 0, typed, 0, U'1'},
-    {"unicode_keysym", 0x0100044f, 0, typed, 0, U'\u044f'},
+    {"tab", XK_Tab, 0, key(VK_TAB)},
+    {"shift_tab", XK_Tab, ShiftMask, key(VK_BACKTAB, 0, KC_SHIFT)},
+    {"iso_left_tab", XK_ISO_Left_Tab, ShiftMask, key(VK_BACKTAB, 0, KC_SHIFT)},
+    {"iso_left_tab_unshifted", XK_ISO_Left_Tab, 0, key(VK_BACKTAB, 0, KC_SHIFT)},
+    {"left", XK_Left, 0, key(VK_LEFT)},
+    {"keypad_right", XK_KP_Right, 0, key(VK_RIGHT)},
+    {"up", XK_Up, 0, key(VK_UP)},
+    {"down", XK_KP_Down, 0, key(VK_DOWN)},
+    {"return", XK_Return, 0, key(VK_NEWLINE)},
+    {"keypad_enter", XK_KP_Enter, 0, key(VK_ENTER)},
+    {"space", XK_space, 0, key(VK_SPACE, U' ')},
+    {"escape", XK_Escape, 0, key(VK_ESC)},
+    {"ctrl_escape", XK_Escape, ControlMask, key(VK_ESC, 0, KC_CTRL)},
+    {"letter", XK_y, 0, key(0, U'y')},
+    {"capital_letter", XK_Y, ShiftMask, key(0, U'Y', KC_SHIFT)},
+    {"alt_letter", XK_n, Mod1Mask, key(0, U'n', KC_ALT)},
+    {"alt_with_num_lock", XK_n, Mod1Mask | Mod2Mask, key(0, U'n', KC_ALT)},
+    {"latin1_letter", XK_adiaeresis, 0, key(0, U'\u00e4')},
+    {"digit", XK_1, 0, key(0, U'1')},
+    {"unicode_keysym", 0x0100044f, 0, key(0, U'\u044f')},
 };
 
 class X11Keys : public ::testing::TestWithParam<KeyCase> {};
@@ -55,9 +57,7 @@ TEST_P(X11Keys, GiveTheWindowLayersKey)
     auto event = keyEvent(c.keysym, c.state);
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->kind, DisplayEvent::Kind::key);
-    EXPECT_EQ(event->keyFlags, c.flags);
-    EXPECT_EQ(event->virtualKey, c.virtualKey);
-    EXPECT_EQ(event->character, c.character);
+    EXPECT_EQ(keyFields(*event), keyFields(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, X11Keys, ::testing::ValuesIn(keyCases), testsupport::caseName);
