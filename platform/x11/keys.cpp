@@ -1,18 +1,24 @@
 #include "platform/x11/keys.h"
 #include "platform/display/named_keys.h"
 
+#include <utility>
+
 namespace platform::x11 {
 namespace {
+
+// The modifiers WM_CHAR reports, by the X modifier that holds them.
+constexpr std::pair<unsigned int, USHORT> modifiers[] = {
+    {ShiftMask, KC_SHIFT},
+    {ControlMask, KC_CTRL},
+    {Mod1Mask, KC_ALT},
+};
 
 USHORT shiftFlags(unsigned int state)
 {
     USHORT flags = 0;
-    if (state & ShiftMask)
-        flags |= KC_SHIFT;
-    if (state & ControlMask)
-        flags |= KC_CTRL;
-    if (state & Mod1Mask)
-        flags |= KC_ALT;
+    for (const auto& [mask, flag] : modifiers)
+        if (state & mask)
+            flags |= flag;
     return flags;
 }
 

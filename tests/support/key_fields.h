@@ -8,6 +8,12 @@
 
 namespace testsupport {
 
+// Short for DisplayEvent::keyPress in tables of expected keys.
+inline platform::DisplayEvent key(USHORT virtualKey, char32_t character = 0, USHORT shiftFlags = 0)
+{
+    return platform::DisplayEvent::keyPress(virtualKey, character, shiftFlags);
+}
+
 inline std::tuple<USHORT, USHORT, char32_t> keyFields(const platform::DisplayEvent& event)
 {
     return {event.keyFlags, event.virtualKey, event.character};

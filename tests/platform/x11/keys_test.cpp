@@ -12,6 +12,7 @@ namespace {
 
 using platform::DisplayEvent;
 using platform::x11::keyEvent;
+using testsupport::key;
 using testsupport::keyFields;
 
 struct KeyCase {
@@ -20,11 +21,6 @@ struct KeyCase {
     unsigned int state;
     DisplayEvent expected;
 };
-
-DisplayEvent key(USHORT virtualKey, char32_t character = 0, USHORT shiftFlags = 0)
-{
-    return DisplayEvent::keyPress(virtualKey, character, shiftFlags);
-}
 
 const KeyCase keyCases[] = {
     {"tab", XK_Tab, 0, key(VK_TAB)},
