@@ -5,12 +5,12 @@
 # itself is left as it was): --version, a terminal popup, an X11 popup with
 # and without the X11 package, and a Wayland popup with and without the
 # Wayland package (on a private sway that the sway session helper starts).
-#   check_debian_package.sh <build dir> <version> <maintainer> <sway session helper>
+#   check_debian_package.sh <build dir> <version> <maintainer> <folder of the e2e harness package>
 set -eu
 build=$1
 version=$2
 maintainer=$3
-sway_session=$4
+harness_root=$4
 scratch=$(mktemp -d)
 xvfb_pid=""
 tmux_socket="$scratch/tmux.socket"
@@ -180,7 +180,7 @@ status=0
 env -u DISPLAY setsid --wait "$headless/usr/bin/merivox2" "No Wayland package" /T:1 </dev/null 2>"$scratch/no-wayland.err" || status=\$?
 echo \$status >"$scratch/no-wayland.status"
 SCRIPT
-python3 "$sway_session" -- sh "$scratch/wayland.sh" || fail "no sway to show the Wayland popup on"
+PYTHONPATH="$harness_root" python3 -m harness.swaysession -- sh "$scratch/wayland.sh" || fail "no sway to show the Wayland popup on"
 [ "$(cat "$scratch/wayland.status")" = 40 ] ||
     { cat "$scratch/wayland.err" >&2; fail "Wayland popup from the packages ended with $(cat "$scratch/wayland.status"), not 40"; }
 [ ! -s "$scratch/wayland.err" ] || { cat "$scratch/wayland.err" >&2; fail "Wayland popup from the packages wrote to stderr"; }

@@ -9,8 +9,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from swaysession import HANG_SECONDS, SwaySession, stop, wait_until  # noqa: E402
+from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 POPUP = ["Which display?", "Choice", "/B1:~Yes", "/B2:~No"]

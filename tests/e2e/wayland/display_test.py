@@ -12,9 +12,8 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from swaysession import HANG_SECONDS, SwaySession, stop, wait_until  # noqa: E402
-import pictures  # noqa: E402
+from harness import pictures
+from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 PROBE = os.environ.get("PROBE", "")
 VIRTUAL_POINTER = os.environ.get("VIRTUAL_POINTER", "")

@@ -9,9 +9,8 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from swaysession import HANG_SECONDS, SwaySession, stop, wait_until  # noqa: E402
-import pictures  # noqa: E402
+from harness import pictures
+from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")

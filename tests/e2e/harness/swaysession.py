@@ -4,7 +4,7 @@ renderer, in a runtime directory of its own, run through
 as root (and CI runs as root). It holds one virtual keyboard open (wtype) and,
 when asked, one virtual pointer, and is stopped by the pid it was started with.
 
-As a program: `swaysession.py [--scale S] [--xwayland] -- command...` runs the
+As a program: `python3 -m harness.swaysession [--scale S] [--xwayland] -- command...` runs the
 command inside a fresh sway (WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SWAYSOCK set)
 and exits with its status.
 """
@@ -16,10 +16,9 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 # The X session's helpers serve here too. Its bound against hangs
 # (HANG_SECONDS) is generous; no test measures speed with it.
-from xsession import HANG_SECONDS, require_tools, stop, wait_until  # noqa: E402,F401
+from .xsession import HANG_SECONDS, require_tools, stop, wait_until  # noqa: F401
 
 
 def _walk(node):
