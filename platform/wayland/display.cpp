@@ -1,6 +1,7 @@
 // Opening and closing the Wayland display, its windows and their fonts.
 #include "platform/wayland/display.h"
 #include "platform/display/clock.h"
+#include "platform/display/font_config.h"
 #include "platform/display/text_shaping.h"
 
 #include <wayland/xdg-shell-client.h>
@@ -19,10 +20,12 @@ namespace platform {
 // no icon of its own (the compositor finds one through the app_id).
 std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
 {
+    // fontconfig loads while the connection opens: neither waits for the other.
+    auto fonts = std::make_unique<FontConfigLoad>();
     auto connection = wayland::Connection::open();
     if (!connection)
         return nullptr;
-    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection));
+    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
     if (!display->ready()) {
         std::fputs("merivox2: no font found to draw the popup with\n", stderr);
         return nullptr;
@@ -52,8 +55,8 @@ constexpr Rect unknownDesktop{0, 0, 1280, 1024};
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened)
-    : connection(std::move(opened)), cursor(*connection)
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigLoad> loading)
+    : connection(std::move(opened)), fontConfig(std::move(loading)), cursor(*connection)
 {
     keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     // The keymap's own diagnostics are for its authors; a keymap we cannot
@@ -93,6 +96,7 @@ TextFace* WaylandDisplay::systemFont(double scale) const
     for (const auto& loaded : fonts)
         if (!loaded.request && loaded.scale == scale)
             return loaded.face.get();
+    fontConfig->wait();
     fonts.push_back({std::nullopt, scale, TextFace::open(FontRequest{10, "", false, false}, scale)});
     return fonts.back().face.get();
 }
@@ -105,6 +109,7 @@ TextFace* WaylandDisplay::fontFor(const std::optional<FontRequest>& request, dou
         if (sameFont(loaded.request, request) && loaded.scale == scale)
             return loaded.face ? loaded.face.get() : systemFont(scale);
     // Each font is opened once per scale and kept, a failure too.
+    fontConfig->wait();
     fonts.push_back({request, scale, TextFace::open(*request, scale)});
     TextFace* face = fonts.back().face.get();
     return face ? face : systemFont(scale);

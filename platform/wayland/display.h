@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/display/font_config.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/cursor.h"
 #include "platform/wayland/interim_text.h"
@@ -30,7 +31,8 @@ namespace platform::wayland {
 
 class WaylandDisplay final : public Display, private SeatListener {
 public:
-    explicit WaylandDisplay(std::unique_ptr<Connection> connection);
+    // loading: fontconfig being made ready, waited for before the first font.
+    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigLoad> loading);
     ~WaylandDisplay() override;
 
     FontMetrics systemFontMetrics() const override;
@@ -91,6 +93,7 @@ private:
     void pointerButton(Seat& seat, wl_surface* surface, bool pressed) override;
 
     std::unique_ptr<Connection> connection;
+    std::unique_ptr<FontConfigLoad> fontConfig;
     xkb_context* keyContext = nullptr;
     std::vector<std::unique_ptr<Seat>> seats;
     Cursor cursor;

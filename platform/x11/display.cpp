@@ -5,7 +5,7 @@
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
-#include "platform/x11/font_config.h"
+#include "platform/display/font_config.h"
 #include "platform/x11/icon.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
@@ -23,7 +23,7 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     if (!name || !*name)
         return nullptr;
     // fontconfig loads while the connection opens: neither waits for the other.
-    auto fonts = std::make_unique<x11::FontConfigLoad>();
+    auto fonts = std::make_unique<FontConfigLoad>();
     auto connection = x11::Connection::open(name);
     if (!connection)
         return nullptr;

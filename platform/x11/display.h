@@ -5,7 +5,7 @@
 
 #include "platform/display.h"
 #include "platform/x11/connection.h"
-#include "platform/x11/font_config.h"
+#include "platform/display/font_config.h"
 #include "platform/x11/font_set.h"
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"

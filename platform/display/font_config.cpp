@@ -1,10 +1,10 @@
-#include "platform/x11/font_config.h"
+#include "platform/display/font_config.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <system_error>
 
-namespace platform::x11 {
+namespace platform {
 
 bool loadFontConfig()
 {
@@ -58,4 +58,4 @@ bool FontConfigLoad::wait()
     return loaded;
 }
 
-}  // namespace platform::x11
+}  // namespace platform

@@ -1,5 +1,5 @@
 // fontconfig made ready for the popup's few faces, on a thread of its own
-// while the X connection opens: the system's and the user's configuration
+// while a graphical display connects to its server: the system's and the user's configuration
 // and the font caches, as FcInit reads them, without the catalogue of
 // optional configuration files that FcInit also parses (a popup never lists
 // them) and without looking at the font folders again while the popup runs.
@@ -7,7 +7,7 @@
 
 #include <thread>
 
-namespace platform::x11 {
+namespace platform {
 
 class FontConfigLoad {
 public:
@@ -30,4 +30,4 @@ private:
 // fontconfig's current one.
 bool loadFontConfig();
 
-}  // namespace platform::x11
+}  // namespace platform
