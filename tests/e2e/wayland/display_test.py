@@ -34,7 +34,20 @@ class Probe:
         threading.Thread(target=self._read_lines, daemon=True).start()
 
     def window(self):
-        node = wait_until(lambda: self._node(), "the probe's window")
+        """The probe's window once shown with the focus and settled: sway
+        makes its title bars taller when a title needs it, and moves the
+        windows down after they first appear."""
+        seen = [None]
+
+        def settled():
+            node = self._node()
+            place = node and (node["rect"], node["window_rect"])
+            if place and place == seen[0]:
+                return node
+            seen[0] = place
+            time.sleep(0.05)
+            return None
+        node = wait_until(settled, "the probe's window")
         outer, inner = node["rect"], node["window_rect"]
         self.rect = {"x": outer["x"] + inner["x"], "y": outer["y"] + inner["y"],
                      "width": inner["width"], "height": inner["height"]}
@@ -225,7 +238,10 @@ def own_frame(session):
     session.click(*button_centre({"x": rect["x"] + border // 2, "y": rect["y"]}, 102, content_top))
     probe.expect("press 102", "release 102")
 
-    # Dragging the title bar moves the window.
+    # Dragging the title bar moves the window with the pointer. The move
+    # begins when the compositor has the popup's answer to the press, so the
+    # first steps of the drag may come before it: the window moves by the
+    # steps after, at most by the whole drag, and ends under the pointer.
     start = (rect["x"] + 60, rect["y"] + 8)
     session.pointer_move(*start)
     session.pointer_do("press")
@@ -234,8 +250,12 @@ def own_frame(session):
     session.pointer_do("release")
     moved = wait_until(lambda: (lambda n: n if n and n["rect"]["x"] != node["rect"]["x"] else None)(
         session.window_of(pid=probe.proc.pid)), "the window to move")
-    check(moved["rect"]["x"] - node["rect"]["x"] == 100 and moved["rect"]["y"] - node["rect"]["y"] == 50,
-          "moved from %r to %r" % (node["rect"], moved["rect"]))
+    dx, dy = moved["rect"]["x"] - node["rect"]["x"], moved["rect"]["y"] - node["rect"]["y"]
+    check(0 < dx <= 100 and 0 < dy <= 50 and dx == 2 * dy, "moved from %r to %r" % (node["rect"], moved["rect"]))
+    end = (start[0] + 100, start[1] + 50)
+    check(moved["rect"]["x"] <= end[0] < moved["rect"]["x"] + moved["rect"]["width"]
+          and moved["rect"]["y"] <= end[1] < moved["rect"]["y"] + moved["rect"]["height"],
+          "the pointer at %r is off the moved window %r" % (end, moved["rect"]))
     probe.window()
 
     # A press on the close box and a release elsewhere closes nothing; a
