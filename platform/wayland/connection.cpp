@@ -174,8 +174,8 @@ Connection::Connection(wl_display* display) : dpy(display)
 
 Connection::~Connection()
 {
-    // Disconnecting frees the client side of every object; the compositor
-    // drops its side with the connection, so nothing is destroyed one by one.
+    // Each object is destroyed on the client side (a lost connection sends
+    // nothing more); the compositor drops its side with the connection.
     for (auto& [name, seat] : pendingSeats)
         wl_seat_destroy(seat);
     for (auto& output : outputs) {

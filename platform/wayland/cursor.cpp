@@ -18,8 +18,6 @@ int themeSize()
 
 Cursor::~Cursor()
 {
-    if (connection.lost())
-        return;
     if (surface)
         wl_surface_destroy(surface);
     if (theme)

@@ -72,10 +72,10 @@ PopupSurface::PopupSurface(Connection& opened, Role role, const std::string& tit
     wl_surface_commit(surface);
 }
 
+// The objects are destroyed also when the connection is lost: that frees
+// their client side, and a lost connection sends nothing more.
 PopupSurface::~PopupSurface()
 {
-    if (connection.lost())
-        return;  // the client side goes with the connection
     if (decoration)
         zxdg_toplevel_decoration_v1_destroy(decoration);
     if (toplevel)
@@ -89,7 +89,8 @@ PopupSurface::~PopupSurface()
     if (viewport)
         wp_viewport_destroy(viewport);
     wl_surface_destroy(surface);
-    wl_display_flush(connection.display());
+    if (!connection.lost())
+        wl_display_flush(connection.display());
 }
 
 void PopupSurface::createToplevel(const std::string& title)
