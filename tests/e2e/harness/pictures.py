@@ -34,6 +34,20 @@ class Picture:
     def count(self, colour):
         return self.colours()[colour]
 
+    def bounds(self, colour):
+        """(left, top, right, bottom) of the pixels of this colour, inclusive;
+        None when there are none."""
+        found = None
+        for i in range(0, len(self.pixels), 3):
+            if tuple(self.pixels[i:i + 3]) != colour:
+                continue
+            x, y = (i // 3) % self.width, (i // 3) // self.width
+            if found is None:
+                found = [x, y, x, y]
+            else:
+                found = [min(found[0], x), min(found[1], y), max(found[2], x), max(found[3], y)]
+        return tuple(found) if found else None
+
     def dark_pixels(self, below=0x80):
         """Pixels darker than the threshold in every channel: ink."""
         return sum(1 for i in range(0, len(self.pixels), 3)

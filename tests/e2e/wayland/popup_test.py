@@ -221,20 +221,44 @@ def usage(session):
     expect_exit(popup, 20, "usage OK")
 
 
+def overlay_title_bar(session):
+    """(left, top, right, height) of an overlay's own title bar on the
+    screen: the topmost tall run of its colour (focus marks share the
+    colour, one pixel at a time); None while there is none."""
+    screen = pictures.read(session.screenshot(os.path.join(session.scratch, "screen.ppm")))
+    found = screen.bounds(pictures.TITLE_ACTIVE)
+    if not found:
+        return None
+    left, top, right = found[0], found[1], found[2]
+    bar = 0
+    while screen.at(left + 1, top + bar) == pictures.TITLE_ACTIVE:
+        bar += 1
+    return (left, top, right, bar) if bar >= 10 else None
+
+
 def system_modal(session):
     """/SM: an overlay layer surface that takes the keyboard from the window
     that has it, and gives it back when it ends."""
     other = Popup(session, ["Another window", "Other", "/B1:~Other"])
     other.mapped()
     popup = Popup(session, ["Nothing else now", "Modal", "/SM", "/B1:~OK"])
-    wait_until(lambda: pictures.read(session.screenshot(os.path.join(session.scratch, "sm.ppm")))
-               .count(pictures.TITLE_ACTIVE) > 100, "the overlay to be drawn")
+    wait_until(lambda: overlay_title_bar(session), "the overlay to be drawn")
     check(session.window_of(pid=popup.proc.pid) is None, "a layer surface is no window of the tree")
     keep_shot(session, "system-modal", None)
     time.sleep(GUARD_SECONDS)
     session.keys("Return")
     expect_exit(popup, 10, "Enter reaches the system-modal popup")
     check(other.proc.poll() is None, "the other window got no key")
+    wait_until(lambda: (session.window_of(pid=other.proc.pid) or {}).get("focused"), "the focus to come back")
+
+    # The overlay has no frame from the compositor: its own close box closes it.
+    popup = Popup(session, ["Close me by the box", "Modal", "/SM", "/B1:~OK"])
+    left, top, right, bar = wait_until(lambda: overlay_title_bar(session), "the overlay to be drawn")
+    # The close box sits at the bar's right end, as high as the bar allows.
+    session.click(right - bar / 2, top + bar / 2)
+    expect_exit(popup, 0, "the overlay's close box")
+    check(other.proc.poll() is None, "the click reached the other window")
+
     wait_until(lambda: (session.window_of(pid=other.proc.pid) or {}).get("focused"), "the focus to come back")
     time.sleep(GUARD_SECONDS)
     session.keys("Escape")
