@@ -15,6 +15,7 @@ from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")
 VIRTUAL_POINTER = os.environ.get("VIRTUAL_POINTER", "")
+ACTIVATION_TOKEN = os.environ.get("ACTIVATION_TOKEN", "")
 SHOTS = os.environ.get("SHOTS", "")  # where screenshots are kept for a person to look at
 THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"]
 # Dialog units of the popup's template: the frame, and push button n's left edge.
@@ -296,6 +297,27 @@ def right_to_left(session):
     expect_exit(popup, 20, "the Hebrew mnemonic")
 
 
+def activation(session):
+    """A launcher's activation token gets the popup the focus where the
+    compositor would not give it on its own (here: no_focus for merivox2,
+    and activation requests obeyed)."""
+    first = Popup(session, ["First", "First", "/B1:~OK"])
+    first.mapped()
+    second = Popup(session, ["Second", "Second", "/B1:~OK"])
+    wait_until(lambda: session.window_of(pid=second.proc.pid), "the second popup to be shown")
+    time.sleep(GUARD_SECONDS)
+    check(not session.window_of(pid=second.proc.pid)["focused"], "no_focus keeps a popup without a token out")
+    token = subprocess.run([ACTIVATION_TOKEN], env=session.env, capture_output=True, text=True, check=True)
+    third = Popup(session, ["Third", "Third", "/B1:~OK"],
+                  env=dict(session.env, XDG_ACTIVATION_TOKEN=token.stdout.strip()))
+    third.ready()
+    session.keys("Escape")
+    expect_exit(third, 0, "Escape on the activated popup")
+    for popup in (second, first):
+        session.command("[pid=%d]" % popup.proc.pid, "kill")
+        expect_exit(popup, 0, "closed by the compositor")
+
+
 def compositor_gone(session):
     popup = Popup(session, THREE_BUTTONS)
     popup.mapped()
@@ -308,15 +330,18 @@ def compositor_gone(session):
 
 
 CASES = {f.__name__: f for f in (buttons_by_click, click_needs_release_inside, buttons_by_key, close_by_compositor,
-                                 timeout, window, usage, system_modal, scale2, right_to_left, compositor_gone)}
+                                 timeout, window, usage, system_modal, scale2, right_to_left, activation,
+                                 compositor_gone)}
 SCALES = {"scale2": 2}
+CONFIG = {"activation": ['no_focus [app_id="merivox2"]', "focus_on_window_activation focus"]}
 
 
 def main(argv):
     if not (MERIVOX2 and FONT_METRICS and VIRTUAL_POINTER):
         sys.exit("MERIVOX2, FONT_METRICS and VIRTUAL_POINTER name the programs under test")
     case = CASES[argv[0]]
-    with SwaySession(scale=SCALES.get(argv[0], 1), pointer=True, virtual_pointer=VIRTUAL_POINTER) as session:
+    with SwaySession(scale=SCALES.get(argv[0], 1), pointer=True, virtual_pointer=VIRTUAL_POINTER,
+                     config_lines=CONFIG.get(argv[0], ())) as session:
         case(session)
     print("ok:", argv[0])
 
