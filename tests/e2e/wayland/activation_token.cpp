@@ -30,10 +30,13 @@ int main()
         return 1;
     xdg_activation_v1* activation = nullptr;
     const wl_registry_listener listener{global, globalRemove};
-    wl_registry_add_listener(wl_display_get_registry(display), &listener, &activation);
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &activation);
     wl_display_roundtrip(display);
     if (!activation) {
         std::fputs("wayland_activation_token: the compositor offers no xdg-activation\n", stderr);
+        wl_registry_destroy(registry);
+        wl_display_disconnect(display);
         return 1;
     }
     std::string token;
@@ -47,6 +50,9 @@ int main()
     while (token.empty() && wl_display_dispatch(display) >= 0) {
     }
     std::puts(token.c_str());
+    xdg_activation_token_v1_destroy(request);
+    xdg_activation_v1_destroy(activation);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return token.empty() ? 1 : 0;
 }
