@@ -103,9 +103,36 @@ struct DisplayOpenData {
     std::span<const std::uint8_t> icon;
 };
 
+// Input besides a display's own that the process waits for in the display's
+// one wait: a file descriptor (the accessibility bus). The display watches it
+// with its own input and lets the source work; an event the source hands back
+// is returned from waitEvent like the display's own.
+class WaitSource {
+public:
+    struct Watch {
+        int fd = -1;  // -1: nothing to watch now
+        bool input = false;
+        bool output = false;
+    };
+    virtual ~WaitSource() = default;
+    // What to watch for the coming wait.
+    virtual Watch watch() = 0;
+    // Called before every wait (both false) and when the descriptor is ready
+    // (a hang-up or error counts as readable).
+    virtual std::optional<DisplayEvent> serve(bool readable, bool writable) = 0;
+};
+
 class Display {
 public:
     virtual ~Display() = default;
+
+    // Waits on this source too from now on (null: no longer). A graphical
+    // display honours it; one that cannot returns false.
+    virtual bool setWaitSource(WaitSource* source)
+    {
+        (void)source;
+        return false;
+    }
 
     // Metrics of the system font, in device units.
     virtual FontMetrics systemFontMetrics() const = 0;

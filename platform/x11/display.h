@@ -12,6 +12,7 @@
 #include "platform/x11/painter.h"
 
 #include <X11/Xft/Xft.h>
+#include <poll.h>
 
 #include <map>
 #include <memory>
@@ -49,6 +50,7 @@ public:
     bool acceptsFont(const FontRequest& font) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    bool setWaitSource(WaitSource* source) override;
 
     std::uint64_t nowMs() const override;
     void sleepMs(ULONG milliseconds) override;
@@ -102,6 +104,9 @@ private:
     // A release that the server sends with the next press of a repeating key.
     bool isRepeat(const XKeyEvent& release);
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
+    // The wait source's descriptor for poll (fd -1: none), and its turn.
+    pollfd sourceDescriptor();
+    std::optional<DisplayEvent> serveSource(short revents);
 
     std::unique_ptr<Connection> connection;
     std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the first font is opened
@@ -128,6 +133,7 @@ private:
     std::optional<std::string> startupId;  // until the launcher has been told the popup is up
     std::optional<Time> launchedAt;        // the launching event's time, from the startup id
     Time lastServerTime = 0;               // the latest server time an event of ours carried
+    WaitSource* waitSource = nullptr;      // the accessibility bus, when it is served
 };
 
 }  // namespace platform::x11

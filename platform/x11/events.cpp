@@ -192,6 +192,33 @@ bool X11Display::isRepeat(const XKeyEvent& release)
     return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
 }
 
+// --- the other source of the one wait -------------------------------------------
+
+bool X11Display::setWaitSource(WaitSource* source)
+{
+    waitSource = source;
+    return true;
+}
+
+pollfd X11Display::sourceDescriptor()
+{
+    pollfd descriptor{-1, 0, 0};
+    if (!waitSource)
+        return descriptor;
+    const WaitSource::Watch watch = waitSource->watch();
+    if (watch.fd < 0 || (!watch.input && !watch.output))
+        return descriptor;
+    descriptor.fd = watch.fd;
+    descriptor.events = static_cast<short>((watch.input ? POLLIN : 0) | (watch.output ? POLLOUT : 0));
+    return descriptor;
+}
+
+std::optional<DisplayEvent> X11Display::serveSource(short revents)
+{
+    const bool readable = (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return waitSource->serve(readable, (revents & POLLOUT) != 0);
+}
+
 std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> deadlineMs)
 {
     ::Display* display = connection->display();
@@ -223,6 +250,9 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         }
         if (deadlineMs && *deadlineMs <= now)
             return std::nullopt;
+        if (waitSource)
+            if (auto served = waitSource->serve(false, false))
+                return served;
         // Sleep until input, the deadline, or the next grab attempt: never otherwise.
         std::optional<std::uint64_t> wakeAt = deadlineMs;
         if (auto retry = modalGrab.nextAttempt())
@@ -230,8 +260,12 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         int timeout = -1;
         if (wakeAt)
             timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt - now, 24u * 3600u * 1000u));
-        pollfd watched{connection->fd(), POLLIN, 0};
-        int ready = poll(&watched, 1, timeout);
+        pollfd descriptors[2] = {{connection->fd(), POLLIN, 0}, sourceDescriptor()};
+        pollfd& watched = descriptors[0];
+        int ready = poll(descriptors, descriptors[1].fd >= 0 ? 2 : 1, timeout);
+        if (ready > 0 && descriptors[1].revents)
+            if (auto served = serveSource(descriptors[1].revents))
+                return served;
         if (ready < 0 && errno != EINTR) {
             connection->markLost();
             return DisplayEvent::lost();
