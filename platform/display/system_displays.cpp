@@ -5,9 +5,11 @@
 //
 // Each graphical display lives in a module beside the program, loaded only
 // when it is tried: a popup in a terminal then starts without any toolkit or
-// font library. Modules are found relative to the program's own file, never
-// through the environment.
+// font library. A graphical display is served to assistive technology
+// through another module, loaded only when that is on. Modules are found
+// relative to the program's own file, never through the environment.
 #include "platform/display.h"
+#include "platform/display/accessibility_switch.h"
 #include "platform/display/registry.h"
 
 #include <dlfcn.h>
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +48,13 @@ constexpr const char* moduleDirectory = "/../lib/merivox2/";
 constexpr const char* displayModuleEntry = "merivox2_open_display";
 using OpenModuleDisplay = Display* (*)(const DisplayOpenData*);
 
+// The accessibility bridge: handed the display that shows the popup and the
+// accessibility bus's address, it returns a display that also serves the
+// popup there and owns the one it was given, or null (the display stays ours).
+constexpr const char* a11yModule = "merivox2-a11y.so";
+constexpr const char* a11yModuleEntry = "merivox2_open_accessible_display";
+using OpenAccessibleDisplay = Display* (*)(Display* shown, const char* busAddress);
+
 DisplayOpener builtInDisplay = nullptr;
 // Why a display the environment names could not show the popup, if one said so.
 std::string unusableReason;
@@ -65,23 +75,47 @@ bool serverNamed(const DisplayModule& module)
     return server && *server;
 }
 
-std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data)
+// A module's entry point, the module kept loaded for the life of the process
+// (its code is in use from then on); null after one line on stderr.
+void* moduleEntry(const char* file, const char* entry, const char* feature)
 {
     const std::string directory = programDirectory();
     if (directory.empty())
         return nullptr;
-    // Kept loaded for the life of the process: the display's code is in it.
-    void* loaded = dlopen((directory + moduleDirectory + module.file).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!loaded) {
-        std::fprintf(stderr, "merivox2: no %s support: %s\n", module.name, dlerror());
-        return nullptr;
+    void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* function = loaded ? dlsym(loaded, entry) : nullptr;
+    if (!function)
+        std::fprintf(stderr, "merivox2: no %s: %s\n", feature, dlerror());
+    return function;
+}
+
+// A graphical display served on the accessibility bus too, when the query
+// says assistive technology is on: only then is the bridge's module loaded.
+std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y::AccessibilityQuery& query)
+{
+    const std::optional<std::string> busAddress = query.busAddress();
+    if (!display || !busAddress)
+        return display;
+    auto open = reinterpret_cast<OpenAccessibleDisplay>(moduleEntry(a11yModule, a11yModuleEntry, "accessibility"));
+    if (!open)
+        return display;
+    if (Display* served = open(display.get(), busAddress->c_str())) {
+        display.release();  // the serving display owns it now
+        return std::unique_ptr<Display>(served);
     }
-    auto open = reinterpret_cast<OpenModuleDisplay>(dlsym(loaded, displayModuleEntry));
-    if (!open) {
-        std::fprintf(stderr, "merivox2: no %s support: %s\n", module.name, dlerror());
+    return display;
+}
+
+// The module's display, served to assistive technology when that is on; the
+// query goes out while the display opens and is answered after.
+std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data)
+{
+    a11y::AccessibilityQuery accessibility;
+    const std::string feature = std::string(module.name) + " support";
+    auto open = reinterpret_cast<OpenModuleDisplay>(moduleEntry(module.file, displayModuleEntry, feature.c_str()));
+    if (!open)
         return nullptr;
-    }
-    return std::unique_ptr<Display>(open(&data));
+    return servedAccessibly(std::unique_ptr<Display>(open(&data)), accessibility);
 }
 
 // The one display MERIVOX_DISPLAY names; none (after one line on stderr)
