@@ -40,13 +40,27 @@ This package holds the module that shows the popups on ${shows_on};
 merivox2 loads it only when that display is there to show them.")
   # The module is loaded by this very build of the program.
   set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
+  # A popup on a desktop is read by screen readers through the bridge.
+  list(APPEND recommends merivox2-a11y)
   if(recommends)
     list(JOIN recommends ", " CPACK_DEBIAN_${component}_PACKAGE_RECOMMENDS)
   endif()
   list(APPEND merivox_display_packages merivox2-${display})
 endforeach()
 list(JOIN merivox_display_packages ", " CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS)
-set(CPACK_COMPONENTS_ALL program ${merivox_displays})
+
+# The accessibility bridge, for every graphical display: a package of its
+# own that the display packages recommend, so a headless machine has no
+# D-Bus library for it.
+set(CPACK_DEBIAN_A11Y_PACKAGE_NAME merivox2-a11y)
+set(CPACK_DEBIAN_A11Y_DESCRIPTION
+    "merivox2 popups read by screen readers
+${merivox_description_intro}
+This package holds the module that serves the popups on a desktop to screen
+readers such as Orca over AT-SPI; merivox2 loads it only when assistive
+technology is on.")
+set(CPACK_DEBIAN_A11Y_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENTS_ALL program ${merivox_displays} a11y)
 
 # The libraries each package needs come from dpkg-shlibdeps (dpkg-dev), run
 # by debian_staging.cmake on the files as they are packaged, which also strips

@@ -31,14 +31,15 @@ arch=$(dpkg --print-architecture)
 program_deb="$scratch/out/merivox2_${version}_$arch.deb"
 x11_deb="$scratch/out/merivox2-x11_${version}_$arch.deb"
 wayland_deb="$scratch/out/merivox2-wayland_${version}_$arch.deb"
+a11y_deb="$scratch/out/merivox2-a11y_${version}_$arch.deb"
 display_debs="$x11_deb $wayland_deb"
-for deb in "$program_deb" $display_debs; do
+for deb in "$program_deb" $display_debs "$a11y_deb"; do
     [ -f "$deb" ] || { ls "$scratch/out" >&2; fail "cpack made no $(basename "$deb")"; }
 done
 
 # lintian: no error and no warning, and none of the hardening or stripping
 # notes either (those are fixed by the build, not left to the packager).
-lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs >"$scratch/lintian.log" 2>&1 ||
+lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs "$a11y_deb" >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
 if grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$scratch/lintian.log" >&2; then
     fail "lintian complains (full output above)"
@@ -50,7 +51,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 relations() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
 has_relation() { relations "$1" "$2" | grep -qx "$3"; }
 
-for deb in "$program_deb" $display_debs; do
+for deb in "$program_deb" $display_debs "$a11y_deb"; do
     [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): Version is '$(field "$deb" Version)'"
     [ "$(field "$deb" Maintainer)" = "$maintainer" ] ||
         fail "$(basename "$deb"): Maintainer is '$(field "$deb" Maintainer)'"
@@ -59,7 +60,8 @@ done
 [ "$(field "$program_deb" Package)" = merivox2 ] || fail "Package is '$(field "$program_deb" Package)'"
 [ "$(field "$x11_deb" Package)" = merivox2-x11 ] || fail "Package is '$(field "$x11_deb" Package)'"
 [ "$(field "$wayland_deb" Package)" = merivox2-wayland ] || fail "Package is '$(field "$wayland_deb" Package)'"
-[ "$( (for deb in "$program_deb" $display_debs; do field "$deb" Description | head -1; done) | sort -u | wc -l)" = 3 ] ||
+[ "$(field "$a11y_deb" Package)" = merivox2-a11y ] || fail "Package is '$(field "$a11y_deb" Package)'"
+[ "$( (for deb in "$program_deb" $display_debs "$a11y_deb"; do field "$deb" Description | head -1; done) | sort -u | wc -l)" = 4 ] ||
     fail "two packages have the same short description"
 
 # A headless machine gets the program and the terminal libraries only.
@@ -82,7 +84,14 @@ for deb in $display_debs; do
     field "$deb" Depends | tr ',' '\n' | grep -qx " *merivox2 (= $version)" ||
         fail "$package does not depend on merivox2 (= $version): $(field "$deb" Depends)"
     has_relation "$program_deb" Recommends "$package" || fail "merivox2 does not recommend $package"
+    has_relation "$deb" Recommends merivox2-a11y || fail "$package does not recommend merivox2-a11y"
 done
+# The accessibility bridge brings libdbus, to desktops only: the display
+# packages recommend it, the program does not need it.
+field "$a11y_deb" Depends | tr ',' '\n' | grep -qx " *merivox2 (= $version)" ||
+    fail "merivox2-a11y does not depend on merivox2 (= $version): $(field "$a11y_deb" Depends)"
+has_relation "$a11y_deb" Depends libdbus-1-3 || fail "merivox2-a11y Depends lacks libdbus-1-3"
+has_relation "$program_deb" Depends libdbus-1-3 && fail "merivox2 Depends on libdbus-1-3"
 # dpkg-shlibdeps gives the least versions; a bare name would mean a list kept by hand.
 field "$program_deb" Depends | grep -q 'libc6 (>= ' || fail "merivox2 Depends has no libc6 version"
 
@@ -101,7 +110,11 @@ for display in x11 wayland; do
 done
 contents "$program_deb" | grep '\.so$' && fail "merivox2 carries a module"
 contents "$program_deb" | grep -q '^-rwxr-xr-x \./usr/bin/merivox2$' || fail "usr/bin/merivox2 is not mode 0755"
-for deb in "$program_deb" $display_debs; do
+for path in usr/lib/merivox2/merivox2-a11y.so \
+            usr/share/doc/merivox2-a11y/copyright usr/share/doc/merivox2-a11y/changelog.gz; do
+    has_file "$a11y_deb" "$path" || fail "merivox2-a11y lacks $path"
+done
+for deb in "$program_deb" $display_debs "$a11y_deb"; do
     contents "$deb" | grep -E 'gtest|/include/|\.a$|_test|fuzz' && fail "$(basename "$deb") carries build or test files"
     dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' &&
         fail "$(basename "$deb") has maintainer scripts or triggers"

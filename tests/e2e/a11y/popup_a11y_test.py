@@ -1,0 +1,391 @@
+"""The built popup as a screen reader sees it, against the real stack: a
+private session bus, at-spi2-core's bus launcher and registry, Xvfb with
+openbox, and a pyatspi client that finds the popup by its process, reads its
+objects, follows the focus events and presses the buttons through their
+Action. Usage: popup_a11y_test.py CASE"""
+
+import faulthandler
+import os
+import signal
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "x11"))
+from a11y_session import A11ySession  # noqa: E402
+from xsession import HANG_SECONDS, XSession, stop, wait_until  # noqa: E402
+from xprobe import XClient  # noqa: E402
+
+MERIVOX2 = os.environ.get("MERIVOX2", "")
+MODULE = "merivox2-a11y.so"
+pyatspi = None  # imported once the private session is in the environment
+GLib = None
+
+
+def check(condition, what):
+    if not condition:
+        raise AssertionError(what)
+
+
+def pump():
+    """Lets pyatspi receive what the bus has for it."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition, what):
+    def pumped():
+        pump()
+        return condition()
+    return wait_until(pumped, what)
+
+
+class Events:
+    """The events a screen reader listens to, as (type, role, name, detail1)."""
+
+    TYPES = ("window:activate", "window:create", "window:destroy", "object:state-changed:focused",
+             "object:state-changed:active", "focus:", "object:children-changed")
+
+    def __init__(self):
+        self.seen = []
+        for event_type in self.TYPES:
+            pyatspi.Registry.registerEventListener(self._on_event, event_type)
+
+    def _on_event(self, event):
+        try:
+            source = (event.source.getRole(), event.source.name)
+        except Exception:  # the source may be gone already
+            source = (None, None)
+        self.seen.append((event.type, source[0], source[1], event.detail1))
+
+    def has(self, event_type, role=None, name=None, detail1=None):
+        return any(t.startswith(event_type) and (role is None or r == role) and (name is None or n == name)
+                   and (detail1 is None or d == detail1) for t, r, n, d in self.seen)
+
+    def index(self, event_type, role=None, name=None):
+        for i, (t, r, n, _) in enumerate(self.seen):
+            if t.startswith(event_type) and (role is None or r == role) and (name is None or n == name):
+                return i
+        return -1
+
+    def clear(self):
+        self.seen = []
+
+
+class Popup:
+    """One run of the program, and its application object once it is on the bus."""
+
+    def __init__(self, session, args, env=None):
+        self.session = session
+        self.proc = subprocess.Popen([MERIVOX2] + args, env=env or session.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+        wait_until(self._mapped, "the popup's window")
+
+    def _mapped(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("merivox2 ended early with %d: %r" % (self.proc.returncode, self.proc.stderr.read()))
+        out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                                "--classname", "^merivox2$"]).stdout.split()
+        return bool(out)
+
+    def application(self):
+        def found():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == self.proc.pid:
+                    return app
+            return None
+        return wait_for(found, "the popup's application on the accessibility bus")
+
+    def dialog(self):
+        app = self.application()
+        wait_for(lambda: app.childCount == 1, "the popup's one window")
+        return app[0]
+
+    def module_loaded(self):
+        with open("/proc/%d/maps" % self.proc.pid) as maps:
+            mapped = maps.read()
+        return MODULE in mapped, "libdbus-1" in mapped
+
+    def wait(self):
+        try:
+            return self.proc.wait(HANG_SECONDS)
+        finally:
+            stop(self.proc)
+
+    def stderr(self):
+        return self.proc.stderr.read().decode(errors="replace")
+
+
+def states(obj):
+    return set(obj.getState().getStates())
+
+
+def children(obj):
+    return [obj[i] for i in range(obj.childCount)]
+
+
+def buttons(dialog):
+    return [c for c in children(dialog) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+
+
+def label(dialog):
+    labels = [c for c in children(dialog) if c.getRole() == pyatspi.ROLE_LABEL]
+    check(len(labels) == 1, "one label, found %r" % [l.name for l in labels])
+    return labels[0]
+
+
+def lines(obj):
+    text = obj.queryText()
+    found, offset = [], 0
+    while offset < text.characterCount:
+        line, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check(start == offset and end > start, "line at %d: %r %d..%d" % (offset, line, start, end))
+        found.append(line.rstrip("\n"))
+        offset = end
+    return found
+
+
+def press(button):
+    name = button.name  # the popup may be gone as soon as the click is answered
+    action = button.queryAction()
+    check(action.nActions == 1 and action.getName(0) == "click", "a button's one action is click")
+    check(action.doAction(0), "click on %r was refused" % name)
+
+
+def expect_exit(popup, code, what):
+    status = popup.wait()
+    check(status == code, "%s: exit %d, expected %d; stderr %r" % (what, status, code, popup.stderr()))
+
+
+def check_dialog(dialog, title, message, names, focused, default):
+    check(dialog.getRole() == pyatspi.ROLE_DIALOG, "role %s" % dialog.getRoleName())
+    check(dialog.name == title, "dialog name %r, expected %r" % (dialog.name, title))
+    check(dialog.description == message, "dialog description %r" % dialog.description)
+    check({pyatspi.STATE_MODAL, pyatspi.STATE_ACTIVE, pyatspi.STATE_SHOWING} <= states(dialog),
+          "dialog states %r" % states(dialog))
+    text = label(dialog).queryText()
+    check(text.getText(0, -1) == message, "label text %r" % text.getText(0, -1))
+    # The label is the dialog's description, so a screen reader reads it once.
+    relations = [(r.getRelationType(), r.getTarget(0).getRole()) for r in label(dialog).getRelationSet()]
+    check(relations == [(pyatspi.RELATION_DESCRIPTION_FOR, pyatspi.ROLE_DIALOG)], "label relations %r" % relations)
+    found = buttons(dialog)
+    check([b.name for b in found] == names, "buttons %r, expected %r" % ([b.name for b in found], names))
+    for button in found:
+        check((pyatspi.STATE_FOCUSED in states(button)) == (button.name == focused),
+              "%r focused: %r" % (button.name, states(button)))
+        check((pyatspi.STATE_IS_DEFAULT in states(button)) == (button.name == default),
+              "%r default: %r" % (button.name, states(button)))
+        check(pyatspi.STATE_FOCUSABLE in states(button), "%r is focusable" % button.name)
+    return found
+
+
+# --- cases --------------------------------------------------------------------------
+
+
+def one_button(session, x):
+    events = Events()
+    popup = Popup(x, ["Saved.", "Editor", "/B1:~OK"], session.env)
+    app = popup.application()
+    check(app.name == "merivox2" and app.getRole() == pyatspi.ROLE_APPLICATION, "application %r" % app.name)
+    dialog = popup.dialog()
+    # The two hidden buttons are not there at all.
+    (ok,) = check_dialog(dialog, "Editor", "Saved.", ["OK"], focused="OK", default="OK")
+    check(ok.queryAction().getKeyBinding(0) == "Alt+O", "key binding %r" % ok.queryAction().getKeyBinding(0))
+    # What a screen reader reads on opening: the window, then the focused button.
+    wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "OK"), "the focus event on OK")
+    activated = events.index("window:activate", pyatspi.ROLE_DIALOG, "Editor")
+    check(0 <= activated < events.index("focus:", pyatspi.ROLE_PUSH_BUTTON, "OK"),
+          "window activation before the focus: %r" % events.seen)
+    press(ok)
+    expect_exit(popup, 10, "OK through its action")
+
+
+def two_buttons(session, x):
+    events = Events()
+    popup = Popup(x, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+    dialog = popup.dialog()
+    yes, no = check_dialog(dialog, "Backup", "Disk full\nContinue?", ["Yes", "No"], focused="Yes", default="Yes")
+    wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"), "the focus on Yes when it opens")
+    # The focus moves with Tab and back with Shift+Tab; the events say so.
+    for key, gains, loses in (("Tab", no, yes), ("shift+Tab", yes, no), ("Tab", no, yes)):
+        events.clear()
+        x.run(["xdotool", "key", key])
+        wait_for(lambda: events.has("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, gains.name, 1),
+                 "%s to move the focus to %s" % (key, gains.name))
+        check(events.has("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, loses.name, 0),
+              "%s leaves %s: %r" % (key, loses.name, events.seen))
+        check(events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, gains.name), "focus event on %s" % gains.name)
+        check(pyatspi.STATE_FOCUSED in states(gains) and pyatspi.STATE_FOCUSED not in states(loses),
+              "states after %s" % key)
+    press(no)
+    expect_exit(popup, 20, "No through its action")
+
+
+def three_buttons(session, x):
+    popup = Popup(x, ["Line one~Line two~Line three", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"], session.env)
+    dialog = popup.dialog()
+    found = check_dialog(dialog, "Editor", "Line one\nLine two\nLine three", ["Yes", "No", "Later"],
+                         focused="Yes", default="Yes")
+    check(lines(label(dialog)) == ["Line one", "Line two", "Line three"], "lines %r" % lines(label(dialog)))
+    check([b.queryAction().getKeyBinding(0) for b in found] == ["Alt+Y", "Alt+N", "Alt+L"], "key bindings")
+    press(found[2])
+    expect_exit(popup, 30, "Later through its action")
+
+
+def each_button(session, x):
+    """Every button of a three-button popup, pressed through its action in
+    turn, ends the popup with its own code."""
+    for index, code in ((0, 10), (1, 20), (2, 30)):
+        popup = Popup(x, ["Which one?", "Choice", "/B1:~One", "/B2:~Two", "/B3:T~hree"], session.env)
+        press(buttons(popup.dialog())[index])
+        expect_exit(popup, code, "button %d through its action" % (index + 1))
+
+
+def usage(session, x):
+    popup = Popup(x, [], session.env)
+    dialog = popup.dialog()
+    text = label(dialog).queryText().getText(0, -1)
+    check("/B[1..3]" in text and "Line1~Line2~" in text, "the usage text: %r" % text)
+    check(len(lines(label(dialog))) == 4, "the usage text's lines: %r" % lines(label(dialog)))
+    (ok,) = buttons(dialog)
+    check(pyatspi.STATE_FOCUSED in states(ok), "the usage popup's OK has the focus")
+    press(ok)
+    expect_exit(popup, 20, "the usage popup's OK through its action")
+
+
+def timeout(session, x):
+    events = Events()
+    popup = Popup(x, ["Closing by itself", "Soon", "/T:2", "/B1:~Now"], session.env)
+    dialog = popup.dialog()
+    check_dialog(dialog, "Soon", "Closing by itself", ["Now"], focused="Now", default="Now")
+    wait_for(lambda: popup.proc.poll() is not None or events.has("window:destroy", name="Soon"),
+             "the time-out to close the popup")
+    expect_exit(popup, 40, "the time-out")
+    def gone():
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == popup.proc.pid:
+                    return False
+            except Exception:  # an application leaving as we ask
+                pass
+        return True
+    wait_for(gone, "the popup to leave the desktop")
+
+
+def system_modal(session, x):
+    client = XClient(x.display)
+    popup = Popup(x, ["Nothing else now", "Hold", "/SM", "/B1:~OK"], session.env)
+    wait_until(lambda: not client.can_grab_keyboard(), "the popup to hold the keyboard")
+    dialog = popup.dialog()
+    (ok,) = check_dialog(dialog, "Hold", "Nothing else now", ["OK"], focused="OK", default="OK")
+    check(not client.can_grab_keyboard(), "the grab stays while a screen reader reads the popup")
+    press(ok)
+    expect_exit(popup, 10, "OK through its action")
+    check(client.can_grab_keyboard(), "the keyboard is free again")
+    client.close()
+
+
+def texts(session, x):
+    """Control characters and bytes that are not UTF-8 reach the bus as the
+    visible symbols and code page 850 characters every display shows (libdbus
+    ends a process that hands it invalid UTF-8)."""
+    popup = Popup(x, [b"Gr\x94\xe1e\x1b", b"Bell\x07", b"/B1:~\x81ber", b"/B2:~Nein"], session.env)
+    dialog = popup.dialog()
+    check(dialog.name == "Bell\u2407", "title %r" % dialog.name)
+    check(label(dialog).queryText().getText(0, -1) == "Größe\u241b", "message %r" % label(dialog).name)
+    first, second = buttons(dialog)
+    check(first.name == "über", "button %r" % first.name)
+    check(first.queryAction().getKeyBinding(0) == "Alt+Ü", "key binding %r" % first.queryAction().getKeyBinding(0))
+    press(second)
+    expect_exit(popup, 20, "Nein through its action")
+
+
+def bus_lost(session, x):
+    """The accessibility bus going away leaves a popup that still answers."""
+    popup = Popup(x, ["Still here?", "Lost", "/B1:~Yes", "/B2:~No"], session.env)
+    popup.dialog()
+    bus = session.accessibility_bus_pids()
+    check(bus, "the accessibility bus's daemon")
+    for pid in bus:
+        os.kill(pid, 15)
+    time.sleep(0.2)
+    if popup.proc.poll() is not None:
+        raise AssertionError("the popup ended with the accessibility bus: %r" % popup.stderr())
+    x.run(["xdotool", "key", "Tab", "Return"])
+    expect_exit(popup, 20, "No by the keyboard after the bus is gone")
+
+
+def off(session, x):
+    """With accessibility off the module is never loaded, nor libdbus."""
+    # A desktop that never started the launcher: it stays unstarted.
+    popup = Popup(x, ["Quiet", "Off"], session.env)
+    check(popup.module_loaded() == (False, False), "loaded without the launcher running: %r" % (popup.module_loaded(),))
+    x.run(["xdotool", "key", "Escape"])
+    expect_exit(popup, 0, "Esc")
+    check(not session.launcher_running(), "asking the status started the launcher")
+
+    session.set_status(enabled=False, screen_reader=False)
+    cases = (("status off", session.env),
+             ("NO_AT_BRIDGE=1", dict(session.env, NO_AT_BRIDGE="1")),
+             ("GTK_A11Y=none", dict(session.env, GTK_A11Y="none")))
+    for what, env in cases:
+        if what != "status off":
+            session.set_status(enabled=True)
+        popup = Popup(x, ["Quiet", "Off"], env)
+        check(popup.module_loaded() == (False, False), "%s: loaded %r" % (what, popup.module_loaded()))
+        x.run(["xdotool", "key", "Escape"])
+        expect_exit(popup, 0, "Esc with " + what)
+
+
+def screen_reader(session, x):
+    """A screen reader that says it runs (Orca sets ScreenReaderEnabled) turns
+    it on as the desktop's accessibility switch does."""
+    session.set_status(enabled=False, screen_reader=True)
+    popup = Popup(x, ["Spoken", "On", "/B1:~OK"], session.env)
+    check(popup.module_loaded() == (True, True), "loaded %r" % (popup.module_loaded(),))
+    press(buttons(popup.dialog())[0])
+    expect_exit(popup, 10, "OK through its action")
+
+
+CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
+                                 texts, bus_lost, off, screen_reader)}
+# Cases that find the popup on the bus want accessibility on from the start.
+NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
+                   "texts", "bus_lost"}
+
+
+def give_up(signum, frame):
+    """A hang or a stop: say where, and leave through the clean-ups."""
+    faulthandler.dump_traceback()
+    raise SystemExit("stopped by signal %d" % signum)
+
+
+def main(argv):
+    signal.signal(signal.SIGTERM, give_up)
+    signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(240)  # a hang guard below ctest's own
+    global pyatspi, GLib
+    if not MERIVOX2:
+        sys.exit("MERIVOX2 names the program under test")
+    name = argv[0]
+    case = CASES[name]
+    with A11ySession() as session:
+        if name in NEEDS_STATUS_ON:
+            session.set_status(enabled=True)
+        # pyatspi finds the accessibility bus through the session bus it sees.
+        os.environ.clear()
+        os.environ.update(session.env)
+        import pyatspi as imported  # noqa: E402
+        from gi.repository import GLib as glib  # noqa: E402
+        pyatspi, GLib = imported, glib
+        with XSession(window_manager=True) as x:
+            session.env["DISPLAY"] = x.display
+            case(session, x)
+    print("ok:", name)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
