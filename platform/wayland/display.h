@@ -46,6 +46,7 @@ public:
     bool acceptsFont(const FontRequest& font) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
+    bool setWaitSource(WaitSource* source) override;
 
     std::uint64_t nowMs() const override;
     void sleepMs(ULONG milliseconds) override;
@@ -100,6 +101,7 @@ private:
     std::map<HWND, WindowRecord> windows;
     std::deque<DisplayEvent> pending;
     HWND modalWindow = NULLHANDLE;
+    WaitSource* waitSource = nullptr;  // the accessibility bus, when it is served
 
     struct LoadedFont {
         std::optional<FontRequest> request;  // none: the system font

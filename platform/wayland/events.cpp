@@ -1,5 +1,6 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
 #include "platform/display/text_shaping.h"
+#include "platform/display/wait_polling.h"
 #include "platform/wayland/display.h"
 #include "platform/wayland/keys.h"
 #include "platform/wayland/painter.h"
@@ -212,6 +213,11 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
             wl_display_cancel_read(display);
             return std::nullopt;
         }
+        if (waitSource)
+            if (auto served = waitSource->serve(false, false)) {
+                wl_display_cancel_read(display);
+                return served;
+            }
         // Sleep until the compositor speaks, a held key repeats or the
         // deadline: never otherwise.
         std::optional<std::uint64_t> wakeAt = deadlineMs;
@@ -221,8 +227,9 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
         int timeout = -1;
         if (wakeAt)
             timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt > now ? *wakeAt - now : 0, 24u * 3600u * 1000u));
-        pollfd readable{connection->fd(), POLLIN, 0};
-        const int ready = poll(&readable, 1, timeout);
+        pollfd descriptors[2] = {{connection->fd(), POLLIN, 0}, pollDescriptorOf(waitSource)};
+        const pollfd& readable = descriptors[0];
+        const int ready = poll(descriptors, 2, timeout);  // poll passes over a descriptor of -1
         if (ready > 0 && (readable.revents & POLLIN)) {
             if (wl_display_read_events(display) < 0)
                 connection->markLost();
@@ -234,7 +241,17 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
         if (!connection->lost() && wl_display_dispatch_pending(display) < 0)
             connection->markLost();
         collectCloseRequests();
+        if (ready > 0 && descriptors[1].revents)
+            if (auto served = serveAfterPoll(*waitSource, descriptors[1].revents))
+                pending.push_back(*served);
     }
+}
+
+// The accessibility bus, when it is served, is waited on with the compositor.
+bool WaylandDisplay::setWaitSource(WaitSource* source)
+{
+    waitSource = source;
+    return true;
 }
 
 }  // namespace platform::wayland

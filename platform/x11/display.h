@@ -12,7 +12,6 @@
 #include "platform/x11/painter.h"
 
 #include <X11/Xft/Xft.h>
-#include <poll.h>
 
 #include <map>
 #include <memory>
@@ -104,9 +103,6 @@ private:
     // A release that the server sends with the next press of a repeating key.
     bool isRepeat(const XKeyEvent& release);
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
-    // The wait source's descriptor for poll (fd -1: none), and its turn.
-    pollfd sourceDescriptor();
-    std::optional<DisplayEvent> serveSource(short revents);
 
     std::unique_ptr<Connection> connection;
     std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the first font is opened

@@ -1,4 +1,5 @@
 // Drawing what changed, waiting on the connection, and input as DisplayEvents.
+#include "platform/display/wait_polling.h"
 #include "platform/x11/display.h"
 #include "platform/x11/keys.h"
 
@@ -192,31 +193,11 @@ bool X11Display::isRepeat(const XKeyEvent& release)
     return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
 }
 
-// --- the other source of the one wait -------------------------------------------
-
+// The accessibility bus, when it is served, is waited on with the server.
 bool X11Display::setWaitSource(WaitSource* source)
 {
     waitSource = source;
     return true;
-}
-
-pollfd X11Display::sourceDescriptor()
-{
-    pollfd descriptor{-1, 0, 0};
-    if (!waitSource)
-        return descriptor;
-    const WaitSource::Watch watch = waitSource->watch();
-    if (watch.fd < 0 || (!watch.input && !watch.output))
-        return descriptor;
-    descriptor.fd = watch.fd;
-    descriptor.events = static_cast<short>((watch.input ? POLLIN : 0) | (watch.output ? POLLOUT : 0));
-    return descriptor;
-}
-
-std::optional<DisplayEvent> X11Display::serveSource(short revents)
-{
-    const bool readable = (revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) != 0;
-    return waitSource->serve(readable, (revents & POLLOUT) != 0);
 }
 
 std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> deadlineMs)
@@ -260,11 +241,11 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         int timeout = -1;
         if (wakeAt)
             timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt - now, 24u * 3600u * 1000u));
-        pollfd descriptors[2] = {{connection->fd(), POLLIN, 0}, sourceDescriptor()};
+        pollfd descriptors[2] = {{connection->fd(), POLLIN, 0}, pollDescriptorOf(waitSource)};
         pollfd& watched = descriptors[0];
-        int ready = poll(descriptors, descriptors[1].fd >= 0 ? 2 : 1, timeout);
+        int ready = poll(descriptors, 2, timeout);  // poll passes over a descriptor of -1
         if (ready > 0 && descriptors[1].revents)
-            if (auto served = serveSource(descriptors[1].revents))
+            if (auto served = serveAfterPoll(*waitSource, descriptors[1].revents))
                 return served;
         if (ready < 0 && errno != EINTR) {
             connection->markLost();

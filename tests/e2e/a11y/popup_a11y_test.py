@@ -1,8 +1,9 @@
 """The built popup as a screen reader sees it, against the real stack: a
 private session bus, at-spi2-core's bus launcher and registry, Xvfb with
-openbox, and a pyatspi client that finds the popup by its process, reads its
-objects, follows the focus events and presses the buttons through their
-Action. Usage: popup_a11y_test.py CASE"""
+openbox (or a headless sway for the wayland_ cases), and a pyatspi client
+that finds the popup by its process, reads its objects, follows the focus
+events and presses the buttons through their Action.
+Usage: popup_a11y_test.py CASE"""
 
 import faulthandler
 import os
@@ -14,7 +15,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "x11"))
+sys.path.insert(0, os.path.join(HERE, "..", "wayland"))
 from a11y_session import A11ySession  # noqa: E402
+from swaysession import SwaySession  # noqa: E402
 from xsession import HANG_SECONDS, XSession, stop, wait_until  # noqa: E402
 from xprobe import XClient  # noqa: E402
 
@@ -75,21 +78,57 @@ class Events:
         self.seen = []
 
 
+class XDesktop:
+    """Xvfb with openbox: where the popup shows, and keys typed into it."""
+
+    def __init__(self):
+        self.x = XSession(window_manager=True)
+        self.display = self.x.display
+        self.env = {"DISPLAY": self.display}
+        self.module = "merivox2-x11.so"
+
+    def shown(self, pid):
+        out = self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                          "--classname", "^merivox2$"]).stdout.split()
+        return bool(out)
+
+    def key(self, *keys):
+        self.x.run(["xdotool", "key"] + list(keys))
+
+    def close(self):
+        self.x.close()
+
+
+class WaylandDesktop:
+    """A headless sway (run through unshare, see swaysession.py)."""
+
+    def __init__(self):
+        self.sway = SwaySession()
+        self.env = {name: self.sway.env[name] for name in ("WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SWAYSOCK")}
+        self.module = "merivox2-wayland.so"
+
+    def shown(self, pid):
+        return self.sway.window_of(pid=pid) is not None
+
+    def key(self, *keys):
+        self.sway.keys(*keys)
+
+    def close(self):
+        self.sway.close()
+
+
 class Popup:
     """One run of the program, and its application object once it is on the bus."""
 
-    def __init__(self, session, args, env=None):
-        self.session = session
-        self.proc = subprocess.Popen([MERIVOX2] + args, env=env or session.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE)
-        wait_until(self._mapped, "the popup's window")
+    def __init__(self, desktop, args, env):
+        self.desktop = desktop
+        self.proc = subprocess.Popen([MERIVOX2] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wait_until(self._shown, "the popup's window")
 
-    def _mapped(self):
+    def _shown(self):
         if self.proc.poll() is not None:
             raise AssertionError("merivox2 ended early with %d: %r" % (self.proc.returncode, self.proc.stderr.read()))
-        out = self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
-                                "--classname", "^merivox2$"]).stdout.split()
-        return bool(out)
+        return self.desktop.shown(self.proc.pid)
 
     def application(self):
         def found():
@@ -104,9 +143,12 @@ class Popup:
         wait_for(lambda: app.childCount == 1, "the popup's one window")
         return app[0]
 
-    def module_loaded(self):
+    def mapped(self):
         with open("/proc/%d/maps" % self.proc.pid) as maps:
-            mapped = maps.read()
+            return maps.read()
+
+    def module_loaded(self):
+        mapped = self.mapped()
         return MODULE in mapped, "libdbus-1" in mapped
 
     def wait(self):
@@ -206,13 +248,14 @@ def one_button(session, x):
 def two_buttons(session, x):
     events = Events()
     popup = Popup(x, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+    check(x.module in popup.mapped(), "shown by %s" % x.module)
     dialog = popup.dialog()
     yes, no = check_dialog(dialog, "Backup", "Disk full\nContinue?", ["Yes", "No"], focused="Yes", default="Yes")
     wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"), "the focus on Yes when it opens")
     # The focus moves with Tab and back with Shift+Tab; the events say so.
     for key, gains, loses in (("Tab", no, yes), ("shift+Tab", yes, no), ("Tab", no, yes)):
         events.clear()
-        x.run(["xdotool", "key", key])
+        x.key(key)
         wait_for(lambda: events.has("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, gains.name, 1),
                  "%s to move the focus to %s" % (key, gains.name))
         check(events.has("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, loses.name, 0),
@@ -314,7 +357,7 @@ def bus_lost(session, x):
     time.sleep(0.2)
     if popup.proc.poll() is not None:
         raise AssertionError("the popup ended with the accessibility bus: %r" % popup.stderr())
-    x.run(["xdotool", "key", "Tab", "Return"])
+    x.key("Tab", "Return")
     expect_exit(popup, 20, "No by the keyboard after the bus is gone")
 
 
@@ -323,7 +366,7 @@ def off(session, x):
     # A desktop that never started the launcher: it stays unstarted.
     popup = Popup(x, ["Quiet", "Off"], session.env)
     check(popup.module_loaded() == (False, False), "loaded without the launcher running: %r" % (popup.module_loaded(),))
-    x.run(["xdotool", "key", "Escape"])
+    x.key("Escape")
     expect_exit(popup, 0, "Esc")
     check(not session.launcher_running(), "asking the status started the launcher")
 
@@ -336,7 +379,7 @@ def off(session, x):
             session.set_status(enabled=True)
         popup = Popup(x, ["Quiet", "Off"], env)
         check(popup.module_loaded() == (False, False), "%s: loaded %r" % (what, popup.module_loaded()))
-        x.run(["xdotool", "key", "Escape"])
+        x.key("Escape")
         expect_exit(popup, 0, "Esc with " + what)
 
 
@@ -350,11 +393,16 @@ def screen_reader(session, x):
     expect_exit(popup, 10, "OK through its action")
 
 
+def wayland_two_buttons(session, desktop):
+    """The same tree and events from the Wayland display."""
+    two_buttons(session, desktop)
+
+
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
-                                 texts, bus_lost, off, screen_reader)}
+                                 texts, bus_lost, off, screen_reader, wayland_two_buttons)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
-                   "texts", "bus_lost"}
+                   "texts", "bus_lost", "wayland_two_buttons"}
 
 
 def give_up(signum, frame):
@@ -381,9 +429,12 @@ def main(argv):
         import pyatspi as imported  # noqa: E402
         from gi.repository import GLib as glib  # noqa: E402
         pyatspi, GLib = imported, glib
-        with XSession(window_manager=True) as x:
-            session.env["DISPLAY"] = x.display
-            case(session, x)
+        desktop = WaylandDesktop() if name.startswith("wayland_") else XDesktop()
+        try:
+            session.env.update(desktop.env)
+            case(session, desktop)
+        finally:
+            desktop.close()
     print("ok:", name)
 
 
