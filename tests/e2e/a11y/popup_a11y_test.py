@@ -120,10 +120,15 @@ class WaylandDesktop:
 class Popup:
     """One run of the program, and its application object once it is on the bus."""
 
+    # A popup takes no answer in its first 300 ms (keys and clicks then were
+    # meant for another window); these tests answer as a user who reads first.
+    READING_SECONDS = 0.35
+
     def __init__(self, desktop, args, env):
         self.desktop = desktop
         self.proc = subprocess.Popen([MERIVOX2] + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         wait_until(self._shown, "the popup's window")
+        time.sleep(self.READING_SECONDS)
 
     def _shown(self):
         if self.proc.poll() is not None:
