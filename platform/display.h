@@ -122,6 +122,8 @@ public:
     virtual std::optional<DisplayEvent> serve(bool readable, bool writable) = 0;
 };
 
+// The accessibility bridge wraps a display and passes every call on
+// (platform/a11y/accessible_display.h): a call added here is added there too.
 class Display {
 public:
     virtual ~Display() = default;
