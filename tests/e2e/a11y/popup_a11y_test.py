@@ -12,14 +12,10 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "x11"))
-sys.path.insert(0, os.path.join(HERE, "..", "wayland"))
-from a11y_session import A11ySession  # noqa: E402
-from swaysession import SwaySession  # noqa: E402
-from xsession import HANG_SECONDS, XSession, stop, wait_until  # noqa: E402
-from xprobe import XClient  # noqa: E402
+from harness.a11ysession import A11ySession
+from harness.swaysession import SwaySession
+from harness.xprobe import XClient
+from harness.xsession import HANG_SECONDS, XSession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 MODULE = "merivox2-a11y.so"

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-HANG_SECONDS = 20.0
+from harness.xsession import HANG_SECONDS
 A11Y_BUS = ["--dest=org.a11y.Bus", "/org/a11y/bus"]
 
 
