@@ -151,6 +151,11 @@ public:
     virtual bool setSystemModalWindow(HWND window) = 0;
     // Whether a font request can be honoured at all; false keeps the control's font.
     virtual bool acceptsFont(const FontRequest& font) = 0;
+    // How tall a control's text is, in device units, drawn as the control
+    // draws it at its width (its font, its line breaking): the height it
+    // needs to be shown whole. The window layer grows a dialog by it; it
+    // never measures text itself.
+    virtual LONG textHeight(const WindowState& control) = 0;
 
     // Shows what changed, then waits for the next event until deadlineMs on
     // this display's clock (nullopt: no deadline). Returns nullopt at the deadline.

@@ -33,6 +33,7 @@ public:
     void activateWindow(HWND window) override;
     bool setSystemModalWindow(HWND window) override { return shown->setSystemModalWindow(window); }
     bool acceptsFont(const FontRequest& font) override { return shown->acceptsFont(font); }
+    LONG textHeight(const WindowState& control) override { return shown->textHeight(control); }
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
 

@@ -18,6 +18,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
     if (text != window->text) {
         window->text = std::move(text);
         pushWindow(*window);
+        textMayNeedRoom(*window);
     }
     return TRUE;
 }
@@ -74,6 +75,7 @@ BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam)
         return FALSE;
     window->font = std::move(font);
     pushWindow(*window);
+    textMayNeedRoom(*window);
     WinSendMsg(hwnd, WM_PRESPARAMCHANGED, MPFROMLONG(PP_FONTNAMESIZE), MPVOID);
     return TRUE;
 }

@@ -36,6 +36,22 @@ void destroyTree(HWND hwnd)
     removeWindow(hwnd);
 }
 
+// Sets a window's style bits and shows the change; false when nothing changed.
+// A frame about to be shown first grows to show its text whole; a static
+// text whose style changed may need another height.
+bool changeStyle(Window& window, ULONG style)
+{
+    if (style == window.style)
+        return false;
+    const bool shown = !isVisible(window) && (style & WS_VISIBLE);
+    window.style = style;
+    if (shown && window.kind == WindowKind::frame)
+        fitFrameToText(window);
+    pushWindow(window);
+    textMayNeedRoom(window);
+    return true;
+}
+
 void activateIfAsked(Window& window)
 {
     Window* frame = frameOf(window);
@@ -134,10 +150,7 @@ BOOL WinShowWindow(HWND hwnd, BOOL fShow)
     if (!window)
         return FALSE;
     const ULONG style = fShow ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
-    if (style != window->style) {
-        window->style = style;
-        pushWindow(*window);
-    }
+    changeStyle(*window, style);
     activateIfAsked(*window);
     return TRUE;
 }
@@ -192,11 +205,10 @@ BOOL WinSetWindowPos(HWND hwnd, HWND /*hwndInsertBehind*/, LONG x, LONG y, LONG 
     if (fl & SWP_ACTIVATE)
         if (Window* frame = frameOf(*window))
             frame->activateWhenShown = true;
-    const bool changed = rect.x != window->rect.x || rect.y != window->rect.y || rect.cx != window->rect.cx ||
-                         rect.cy != window->rect.cy || style != window->style;
+    const bool moved = rect.x != window->rect.x || rect.y != window->rect.y || rect.cx != window->rect.cx ||
+                       rect.cy != window->rect.cy;
     window->rect = rect;
-    window->style = style;
-    if (changed)
+    if (!changeStyle(*window, style) && moved)
         pushWindow(*window);
     activateIfAsked(*window);
     return TRUE;
@@ -209,10 +221,7 @@ BOOL WinSetWindowULong(HWND hwnd, LONG index, ULONG ul)
         return FALSE;
     switch (index) {
     case QWL_STYLE:
-        if (window->style != ul) {
-            window->style = ul;
-            pushWindow(*window);
-        }
+        changeStyle(*window, ul);
         return TRUE;
     case QWL_USER:
         window->userWord = reinterpret_cast<PVOID>(static_cast<std::uintptr_t>(ul));

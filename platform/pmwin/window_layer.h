@@ -22,6 +22,13 @@ struct ModalRun {
     std::optional<ULONG> result;  // set by WinDismissDlg: the run ends
 };
 
+// How much a frame has grown to show a static text whole (text_fit.cpp).
+struct TextGrowth {
+    HWND control = NULLHANDLE;  // the text that grew
+    LONG amount = 0;            // how much taller it and the frame became
+    LONG raised = 0;            // how far the frame moved up to stay on the desktop
+};
+
 struct Window {
     HWND handle = NULLHANDLE;
     WindowKind kind = WindowKind::frame;
@@ -40,6 +47,7 @@ struct Window {
     ModalRun* modalRun = nullptr;                // WinProcessDlg's run of this frame, while it runs
     std::optional<ULONG> dismissedBeforeRun;     // WinDismissDlg before any run: the next run ends at once
     std::vector<HWND> children;  // in creation order: the dialog's item order
+    TextGrowth textGrowth;       // a frame's, while it is grown
 };
 
 struct PostedMessage {
@@ -126,6 +134,14 @@ void dropTimersOf(HWND hwnd);
 void shutdownWindowLayer();
 
 void forgetPostedMessagesFor(HWND hwnd);
+
+// A frame whose word-breaking static text needs more room than it has grows
+// downward just enough, up to 80% of the desktop's height; called when the
+// frame is about to be shown. Each fit starts again from the frame's size
+// before any growth, so a shorter text shrinks it back.
+void fitFrameToText(Window& frame);
+// A static text's text, font or style changed: its frame, if shown, fits again.
+void textMayNeedRoom(Window& control);
 
 // The window procedures of the predefined classes.
 MRESULT pushButtonProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

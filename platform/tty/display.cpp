@@ -4,6 +4,7 @@
 #include "platform/display/registry.h"
 
 #include "platform/tty/drawing.h"
+#include "platform/tty/text.h"
 
 #include <curses.h>
 
@@ -70,6 +71,13 @@ void TerminalDisplay::destroyWindow(HWND window)
     std::erase(frameOrder_, window);
     layouts_.erase(window);
     dirty_ = true;
+}
+
+LONG TerminalDisplay::textHeight(const WindowState& control)
+{
+    const auto lines = messageLines(control.text, controlColumns(control), (control.style & DT_WORDBREAK) != 0,
+                                    !lost_ && session_->utf8());
+    return static_cast<LONG>(lines.size()) * unitsPerRow;
 }
 
 void TerminalDisplay::activateWindow(HWND window)

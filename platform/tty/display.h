@@ -29,6 +29,7 @@ public:
     void activateWindow(HWND window) override;
     bool setSystemModalWindow(HWND) override { return true; }
     bool acceptsFont(const FontRequest&) override { return true; }  // shown in the terminal's one font
+    LONG textHeight(const WindowState& control) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
 

@@ -55,8 +55,10 @@ void drawMessage(const WindowState& text, const CellRect& cells, const DrawStyle
     if (cells.width <= 0 || cells.height <= 0) return;
     const auto lines = messageLines(text.text, cells.width, (text.style & DT_WORDBREAK) != 0, style.utf8);
     const int count = std::min(static_cast<int>(lines.size()), cells.height);
+    // When the lines do not all fit, the last one shown ends in the ellipsis.
+    const bool cut = static_cast<int>(lines.size()) > count;
     for (int i = 0; i < count; ++i) {
-        const std::u32string_view line = clipToCells(lines[i], cells.width);
+        const std::u32string line = elidedToCells(lines[i], cells.width, style.utf8, cut && i + 1 == count);
         const long used = textCells(line);
         long offset = 0;
         if (text.style & DT_RIGHT)
@@ -105,10 +107,14 @@ void drawButton(const WindowState& button, bool enterPresses, const CellRect& ce
         inner -= 2;
         column += 1;
     }
-    const std::u32string_view shown = clipToCells(text, inner);
+    // A label wider than its slot ends in the ellipsis inside the brackets,
+    // and keeps its underline only where it is still shown.
+    const std::u32string elided = elidedToCells(text, inner, style.utf8);
+    const bool cut = elided != text;
+    const std::u32string_view shown = elided;
     const long used = textCells(shown);
     const int start = column + static_cast<int>((inner - used) / 2);
-    if (!label.underlined || *label.underlined >= shown.size()) {
+    if (!label.underlined || *label.underlined + (cut ? 1 : 0) >= shown.size()) {
         put(row, start, shown, used, face);
         return;
     }

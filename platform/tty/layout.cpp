@@ -15,6 +15,13 @@ int fullRows(const WindowState& frame) { return std::max(1, roundedCells(frame.r
 
 }  // namespace
 
+int controlColumns(const WindowState& control)
+{
+    const int left = roundedCells(control.rect.x / double(unitsPerColumn));
+    const int right = roundedCells((control.rect.x + control.rect.cx) / double(unitsPerColumn));
+    return std::max(0, right - left);
+}
+
 FrameLayout layoutFrame(const WindowState& frame, const std::vector<const WindowState*>& children,
                         int columns, int rows)
 {

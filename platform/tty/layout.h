@@ -40,6 +40,9 @@ struct FrameLayout {
     std::vector<ChildCells> children;  // visible children only, in the given order
 };
 
+// How many columns a control is given on a terminal wide enough for its frame.
+int controlColumns(const WindowState& control);
+
 // children are the frame's children; hidden ones are left out of the layout.
 FrameLayout layoutFrame(const WindowState& frame, const std::vector<const WindowState*>& children,
                         int columns, int rows);

@@ -37,6 +37,15 @@ std::u32string_view clipToCells(std::u32string_view text, long cells)
     return text.substr(0, length);
 }
 
+std::u32string elidedToCells(std::u32string_view text, long cells, bool utf8, bool continues)
+{
+    if (!continues && textCells(text) <= cells) return std::u32string(text);
+    if (cells <= 0) return {};
+    std::u32string_view kept = clipToCells(text, cells - 1);
+    while (!kept.empty() && kept.back() == U' ') kept.remove_suffix(1);
+    return std::u32string(kept) + (utf8 ? U'…' : U'.');
+}
+
 std::u32string terminalText(std::string_view bytes, bool keepLineFeeds, bool utf8)
 {
     std::u32string text = makeControlsVisible(decodeText(bytes), keepLineFeeds);

@@ -21,6 +21,11 @@ char32_t showableCharacter(char32_t c, bool utf8);
 // The leading part of text that fits into cells.
 std::u32string_view clipToCells(std::u32string_view text, long cells);
 
+// text whole when it fits into cells, else its longest beginning that fits
+// with an ellipsis after it ("…", or "." on a terminal without UTF-8). A
+// text that continues beyond what is shown always ends in the ellipsis.
+std::u32string elidedToCells(std::u32string_view text, long cells, bool utf8, bool continues = false);
+
 // A window text made safe to draw: decoded, every control character as a
 // visible symbol (line feeds kept when asked), nothing unprintable left.
 std::u32string terminalText(std::string_view bytes, bool keepLineFeeds, bool utf8);

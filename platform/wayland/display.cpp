@@ -1,6 +1,7 @@
 // Opening and closing the Wayland display, its windows and their fonts.
 #include "platform/wayland/display.h"
 #include "platform/display/clock.h"
+#include "platform/display/control_lines.h"
 #include "platform/display/font_config.h"
 #include "platform/display/text_shaping.h"
 
@@ -123,6 +124,17 @@ FontMetrics WaylandDisplay::systemFontMetrics() const
     static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     const double average = static_cast<double>(font->measure(letters)) / static_cast<double>(letters.size());
     return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
+}
+
+LONG WaylandDisplay::textHeight(const WindowState& control)
+{
+    // Device units are logical pixels: measured at scale 1.
+    TextFace* font = fontFor(control.font, 1.0);
+    if (!font)
+        return 0;
+    const auto lines = controlLines(control, std::max<LONG>(control.rect.cx, 1),
+                                    [font](std::u32string_view run) { return font->measure(run); });
+    return static_cast<LONG>(lines.size()) * font->height();
 }
 
 bool WaylandDisplay::acceptsFont(const FontRequest& font)

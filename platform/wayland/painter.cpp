@@ -1,4 +1,5 @@
 #include "platform/wayland/painter.h"
+#include "platform/display/control_lines.h"
 #include "platform/display/text_shaping.h"
 
 #include <algorithm>
@@ -98,14 +99,18 @@ void Painter::pushButton(TextFace& font, const WindowState& state, const PixelRe
     }
 
     MnemonicText text = parseMnemonic(makeControlsVisible(decodeText(state.text), false));
+    // The label stays inside the bevel and the focus mark (4 units in); one
+    // too wide for that ends in "…" and keeps its underline only where it
+    // is still shown.
+    const int room = area.width - 2 * pixels(6);
+    if (font.measure(text.text) > room) {
+        text.text = elided(text.text, room, [&font](std::u32string_view run) { return font.measure(run); });
+        if (text.underlined && *text.underlined + 1 >= text.text.size())
+            text.underlined.reset();
+    }
     const long labelWidth = font.measure(text.text);
     const int shift = state.pressed ? line : 0;
-    // Centred; a label wider than its button starts at its left edge, so its
-    // beginning is what shows.
-    const int margin = pixels(4);
-    const int left = area.x + shift
-                     + (labelWidth <= area.width - 2 * margin ? static_cast<int>((area.width - labelWidth) / 2)
-                                                               : margin);
+    const int left = area.x + shift + static_cast<int>((area.width - labelWidth) / 2);
     const int top = area.y + (area.height - font.height()) / 2 + shift;
     const int baseline = top + font.ascent();
     const pixman_color_t& ink = (state.style & WS_DISABLED) ? shade::grayText : shade::text;
@@ -128,25 +133,13 @@ void Painter::staticText(TextFace& font, const WindowState& state, const PixelRe
 {
     clipTo(area);
     fill(shade::face, area);
-    const std::u32string text = makeControlsVisible(decodeText(state.text), true);
-    std::vector<std::u32string> lines;
-    if (state.style & DT_WORDBREAK) {
-        lines = wrapText(text, area.width, [&font](std::u32string_view run) { return font.measure(run); });
-    } else {
-        std::u32string_view rest(text);
-        for (;;) {
-            auto feed = rest.find(U'\n');
-            lines.emplace_back(rest.substr(0, feed));
-            if (feed == std::u32string_view::npos)
-                break;
-            rest.remove_prefix(feed + 1);
-        }
-    }
+    // Whole lines only; when they do not all fit, the last one shown ends in "…".
+    const MeasureRun measure = [&font](std::u32string_view run) { return font.measure(run); };
+    const std::vector<std::u32string> lines =
+        fittedLines(controlLines(state, area.width, measure), area.width, area.height, font.height(), measure);
     const pixman_color_t& ink = (state.style & WS_DISABLED) ? shade::grayText : shade::text;
     int top = area.y;
     for (const auto& line : lines) {
-        if (top >= area.y + area.height)
-            break;  // the rest lies outside the control and is not shown
         const long lineWidth = font.measure(line);
         long left = area.x;
         if (state.style & DT_RIGHT)

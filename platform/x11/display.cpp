@@ -1,6 +1,7 @@
 // Opening and closing the X11 display, its windows and their fonts.
 #include "platform/x11/display.h"
 #include "platform/display/clock.h"
+#include "platform/display/control_lines.h"
 #include "platform/display/text_shaping.h"
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
@@ -10,6 +11,7 @@
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -158,6 +160,16 @@ bool X11Display::acceptsFont(const FontRequest& font)
             return set != nullptr;
     fontFor(font);
     return requestedFonts.back().second != nullptr;
+}
+
+LONG X11Display::textHeight(const WindowState& control)
+{
+    FontSet* font = fontFor(control.font);
+    if (!font)
+        return 0;
+    const auto lines = controlLines(control, std::max<LONG>(control.rect.cx, 1),
+                                    [font](std::u32string_view run) { return font->measure(run); });
+    return static_cast<LONG>(lines.size()) * font->height();
 }
 
 Rect X11Display::desktopRect() const

@@ -47,6 +47,7 @@ public:
     void activateWindow(HWND window) override;
     bool setSystemModalWindow(HWND window) override;
     bool acceptsFont(const FontRequest& font) override;
+    LONG textHeight(const WindowState& control) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
     bool setWaitSource(WaitSource* source) override;

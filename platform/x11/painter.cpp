@@ -1,4 +1,5 @@
 #include "platform/x11/painter.h"
+#include "platform/display/control_lines.h"
 #include "platform/display/text_shaping.h"
 
 #include <algorithm>
@@ -18,6 +19,10 @@ constexpr Shade darkShade{0x3030, 0x3030, 0x3030};
 constexpr Shade textShade{0x1010, 0x1010, 0x1010};
 constexpr Shade grayTextShade{0x8080, 0x8080, 0x8080};
 constexpr Shade focusShade{0x2e2e, 0x5c5c, 0xa8a8};
+
+// A push button's label keeps clear of its bevel (up to 3 pixels in) and of
+// the focus mark (4 pixels in).
+constexpr int labelInset = 6;
 
 void fill(XftDraw* target, const XftColor& colour, int x, int y, int width, int height)
 {
@@ -94,12 +99,17 @@ void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, con
     }
 
     MnemonicText label = parseMnemonic(makeControlsVisible(decodeText(state.text), false));
+    // The label stays inside the bevel and the focus mark; one too wide for
+    // that ends in "…" and keeps its underline only where it is still shown.
+    const int room = width - 2 * labelInset;
+    if (font.measure(label.text) > room) {
+        label.text = elided(label.text, room, [&font](std::u32string_view run) { return font.measure(run); });
+        if (label.underlined && *label.underlined + 1 >= label.text.size())
+            label.underlined.reset();
+    }
     const long labelWidth = font.measure(label.text);
     const int shift = state.pressed ? 1 : 0;
-    // Centred; a label wider than its button starts at its left edge, so its
-    // beginning is what shows.
-    const int margin = 4;
-    const int left = (labelWidth <= width - 2 * margin ? static_cast<int>((width - labelWidth) / 2) : margin) + shift;
+    const int left = static_cast<int>((width - labelWidth) / 2) + shift;
     const int top = (height - font.height()) / 2 + shift;
     const int baseline = top + font.ascent();
     const bool disabled = (state.style & WS_DISABLED) != 0;
@@ -121,25 +131,12 @@ void paintStaticText(XftDraw* target, const Palette& palette, FontSet& font, con
                      int height)
 {
     fill(target, palette.face, 0, 0, width, height);
-    const std::u32string text = makeControlsVisible(decodeText(state.text), true);
-    std::vector<std::u32string> lines;
-    if (state.style & DT_WORDBREAK) {
-        lines = wrapText(text, width, [&font](std::u32string_view run) { return font.measure(run); });
-    } else {
-        std::u32string_view rest(text);
-        for (;;) {
-            auto feed = rest.find(U'\n');
-            lines.emplace_back(rest.substr(0, feed));
-            if (feed == std::u32string_view::npos)
-                break;
-            rest.remove_prefix(feed + 1);
-        }
-    }
+    const MeasureRun measure = [&font](std::u32string_view run) { return font.measure(run); };
+    const std::vector<std::u32string> lines =
+        fittedLines(controlLines(state, width, measure), width, height, font.height(), measure);
     const XftColor& ink = (state.style & WS_DISABLED) ? palette.grayText : palette.text;
     int top = 0;
     for (const auto& line : lines) {
-        if (top >= height)
-            break;  // the rest lies outside the control and is not shown
         const long lineWidth = font.measure(line);
         long left = 0;
         if (state.style & DT_RIGHT)

@@ -55,6 +55,7 @@ public:
     void activateWindow(HWND) override {}
     bool setSystemModalWindow(HWND) override { return true; }
     bool acceptsFont(const platform::FontRequest&) override { return true; }
+    LONG textHeight(const platform::WindowState& control) override { return static_cast<LONG>(control.text.size()); }
     std::optional<platform::DisplayEvent> waitEvent(std::optional<std::uint64_t>) override
     {
         // After the script the display goes away, which ends any modal run.

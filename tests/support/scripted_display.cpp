@@ -249,6 +249,26 @@ bool ScriptedDisplay::setSystemModalWindow(HWND handle)
     return true;
 }
 
+LONG ScriptedDisplay::textHeight(const WindowState& control)
+{
+    if (textHeights)
+        return textHeights(control);
+    const LONG points = control.font ? static_cast<LONG>(control.font->points) : 10;
+    const LONG lineHeight = metrics.charHeight * points / 10;
+    const std::size_t perLine = static_cast<std::size_t>(
+        std::max<LONG>(1, control.rect.cx / std::max<LONG>(1, metrics.averageCharWidth * points / 10)));
+    LONG lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(control.text.find('\n', start), control.text.size());
+        lines += static_cast<LONG>(std::max<std::size_t>(1, (end - start + perLine - 1) / perLine));
+        if (end == control.text.size())
+            break;
+        start = end + 1;
+    }
+    return lines * lineHeight;
+}
+
 bool ScriptedDisplay::acceptsFont(const platform::FontRequest& font)
 {
     fontRequests.push_back(font);

@@ -60,6 +60,10 @@ public:
     platform::Rect desktop{0, 0, 1024, 768};
     // Which font requests acceptsFont grants; every one when empty.
     std::function<bool(const platform::FontRequest&)> fontAcceptor;
+    // How tall a control's text is (textHeight); when empty, each line
+    // feed and every (cx / averageCharWidth) characters start a line of
+    // charHeight, scaled by the font's points against the system font's 10.
+    std::function<LONG(const platform::WindowState&)> textHeights;
     // createWindow fails from the window with this index on (0: the first).
     std::optional<std::size_t> failCreateFrom;
     bool refuseSystemModal = false;
@@ -127,6 +131,7 @@ public:
     void activateWindow(HWND handle) override;
     bool setSystemModalWindow(HWND handle) override;
     bool acceptsFont(const platform::FontRequest& font) override;
+    LONG textHeight(const platform::WindowState& control) override;
     std::optional<platform::DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
     std::uint64_t nowMs() const override { return clockMs; }
     void sleepMs(ULONG milliseconds) override;

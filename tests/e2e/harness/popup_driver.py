@@ -4,15 +4,36 @@ exit code. Shared by the end-to-end cases of the X11 display."""
 
 import os
 import re
+import struct
 import subprocess
+import sys
 import time
 
+from .pictures import Picture
 from .xprobe import XClient, window_name
-from .xsession import HANG_SECONDS, stop, wait_until
+from .xsession import HANG_SECONDS, XSession, require_tools, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")
 THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"]
+
+
+def xwd_picture(dump):
+    """An xwd dump of a true-colour window (ZPixmap, 32 bits a pixel) as a Picture."""
+    fields = struct.unpack(">25I", dump[:100])
+    header_size, pixmap_format, width, height, byte_order = fields[0], fields[2], fields[4], fields[5], fields[7]
+    bits_per_pixel, bytes_per_line, masks, colours = fields[11], fields[12], fields[14:17], fields[19]
+    assert pixmap_format == 2 and bits_per_pixel == 32, "xwd dump of format %d, %d bits" % (pixmap_format,
+                                                                                          bits_per_pixel)
+    start = header_size + 12 * colours
+    order = "<" if byte_order == 0 else ">"
+    shifts = [(mask & -mask).bit_length() - 1 for mask in masks]
+    rgb = bytearray()
+    for y in range(height):
+        row = dump[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
+        for (pixel,) in struct.iter_unpack(order + "I", row):
+            rgb += bytes((pixel & mask) >> shift for mask, shift in zip(masks, shifts))
+    return Picture(width, height, bytes(rgb))
 
 
 class Popup:
@@ -79,6 +100,12 @@ class Popup:
         assert found, "no control named %r among %r" % (name, [n for _, n, _ in self.controls()])
         return found[0]
 
+    def picture(self, window):
+        """The window as it shows on the screen."""
+        shot = subprocess.run(["xwd", "-id", str(window), "-silent"], env=self.session.env, capture_output=True,
+                              check=True).stdout
+        return xwd_picture(shot)
+
     def click(self, name):
         self.xdotool("mousemove", "--window", str(self.control(name)), "10", "8", "click", "1")
 
@@ -115,3 +142,17 @@ def font_metrics(session):
     """The system font's average width and height, as the display measures them."""
     out = subprocess.run([FONT_METRICS], env=session.env, capture_output=True, text=True, check=True).stdout
     return tuple(int(v) for v in out.split())
+
+
+def run_case(cases, argv, *tools, server_arguments=None):
+    """Runs the case named first in argv (a function of the session) in a
+    fresh X session, under openbox when argv holds --wm; server_arguments
+    maps a case's name to what its X server is started with beyond the usual."""
+    if not MERIVOX2:
+        sys.exit("MERIVOX2 names the program under test")
+    require_tools(*tools)
+    case = {f.__name__: f for f in cases}[argv[0]]
+    extra = (server_arguments or {}).get(argv[0], ())
+    with XSession(window_manager="--wm" in argv, server_arguments=extra) as session:
+        case(session)
+    print("ok:", " ".join(argv))

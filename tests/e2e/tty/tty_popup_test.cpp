@@ -134,6 +134,74 @@ TEST(TtyLayout, SmallTerminalStillShowsEveryButton)
     EXPECT_EQ(pane.exitStatus(), 30);
 }
 
+// A message of lines "L1~L2~...": short, so that a hundred fit the command line.
+std::string numberedLines(int count)
+{
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += (n > 1 ? "~L" : "L") + std::to_string(n);
+    return text;
+}
+
+// The whole message shows: eight lines grow the box by four rows and the
+// buttons move down with its bottom edge; its width stays the template's.
+TEST(TtyLayout, ALongerMessageGrowsTheBoxDownward)
+{
+    TmuxPane::Options wide;
+    wide.columns = 200;
+    wide.rows = 50;
+    TmuxPane pane({numberedLines(8), "Eight", "/B1:~Yes", "/B2:~No"}, wide);
+    ASSERT_TRUE(pane.waitForText("No")) << describe(pane);
+    const auto lines = pane.lines();
+    const int title = rowOf(lines, "Eight");
+    ASSERT_GE(title, 0) << describe(pane);
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_EQ(rowOf(lines, "L" + std::to_string(n) + " "), title + n) << "line " << n << "\n" << describe(pane);
+    const int buttons = rowOf(lines, "Yes");
+    EXPECT_EQ(buttons, title + 10) << describe(pane);
+    EXPECT_EQ(rowOf(lines, "└"), buttons + 2) << describe(pane);
+    EXPECT_EQ(columnOf(lines[title], "┐") - columnOf(lines[title], "┌"), 50) << "the width is the template's";
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+// A message taller than 80% of the terminal grows the box to that and no
+// further; its last line shown ends in "…", and the buttons stay visible.
+TEST(TtyLayout, AMessageBeyondTheLimitEndsInAnEllipsis)
+{
+    TmuxPane::Options wide;
+    wide.columns = 200;
+    wide.rows = 50;
+    TmuxPane pane({numberedLines(45), "Long", "/B1:~Yes", "/B2:~No"}, wide);
+    ASSERT_TRUE(pane.waitForText("No")) << describe(pane);
+    const auto lines = pane.lines();
+    const int title = rowOf(lines, "Long");
+    const int bottom = rowOf(lines, "└");
+    ASSERT_GE(title, 0) << describe(pane);
+    EXPECT_EQ(bottom - title - 1, 40) << "80% of 50 rows inside the border\n" << describe(pane);
+    const int buttons = rowOf(lines, "Yes");
+    EXPECT_EQ(buttons, bottom - 2) << describe(pane);
+    int last = buttons - 1;  // the message's last row: right above the buttons or a blank row
+    while (last > title && lines[last].find("│ L") == std::string::npos) --last;
+    EXPECT_GE(last, buttons - 2) << describe(pane);
+    EXPECT_NE(lines[last].find("…"), std::string::npos) << describe(pane);
+    EXPECT_EQ(rowOf(lines, "L1 "), title + 1) << describe(pane);
+    EXPECT_EQ(lines[last - 1].find("…"), std::string::npos) << "only the last line is cut";
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+TEST(TtyLayout, AWideButtonLabelEndsInAnEllipsisInsideItsBrackets)
+{
+    TmuxPane pane({"Disk full", "Wide", "/B1:~Yes", "/B2:A label much wider than its slot"});
+    ASSERT_TRUE(pane.waitForText("Yes")) << describe(pane);
+    const auto lines = pane.lines();
+    const int buttons = rowOf(lines, "Yes");
+    ASSERT_GE(buttons, 0) << describe(pane);
+    EXPECT_NE(lines[buttons].find("[A label much…]"), std::string::npos) << describe(pane);
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
 TEST(TtyLayout, ResizeRecentres)
 {
     TmuxPane pane(threeButtons);

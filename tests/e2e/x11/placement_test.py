@@ -6,8 +6,8 @@ Usage: placement_test.py CASE [--wm]"""
 import os
 import sys
 
-from harness.popup_driver import THREE_BUTTONS, Popup, check, expect_exit
-from harness.xsession import XSession, require_tools, wait_until
+from harness.popup_driver import THREE_BUTTONS, Popup, check, expect_exit, run_case
+from harness.xsession import wait_until
 
 MESSAGE_BOX = os.environ.get("MESSAGE_BOX", "")
 
@@ -110,16 +110,8 @@ def message_box(session):
                           program=MESSAGE_BOX)
 
 
-CASES = {f.__name__: f for f in (two_monitors, three_monitors, message_box)}
-
-
-def main(argv):
-    require_tools("xrandr", "xwininfo")
-    case = CASES[argv[0]]
-    with XSession(window_manager="--wm" in argv) as session:
-        case(session)
-    print("ok:", " ".join(argv))
+CASES = (two_monitors, three_monitors, message_box)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    run_case(CASES, sys.argv[1:], "xrandr", "xwininfo")

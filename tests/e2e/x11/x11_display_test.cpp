@@ -288,6 +288,35 @@ TEST_F(X11DisplayTest, AKeyHeldWhenTheFocusComesIsIgnoredUntilReleased)
     EXPECT_EQ(enter.virtualKey, VK_NEWLINE);
 }
 
+// The window layer grows a dialog by what textHeight says: the lines the
+// painter draws, in the control's own font.
+TEST_F(X11DisplayTest, TextHeightIsTheLinesAsDrawn)
+{
+    WindowState text;
+    text.handle = message;
+    text.parent = frameHandle;
+    text.kind = WindowKind::staticText;
+    text.style = SS_TEXT | DT_WORDBREAK;
+    text.rect = {6, 40, 348, 64};
+    text.text = "One line";
+    const LONG line = display->textHeight(text);
+    EXPECT_EQ(line, display->systemFontMetrics().charHeight);
+    text.text = "Two\nlines";
+    EXPECT_EQ(display->textHeight(text), 2 * line);
+    text.text = "words enough to be wrapped";
+    text.rect.cx = 1;
+    const LONG narrow = display->textHeight(text);
+    EXPECT_GT(narrow, 5 * line) << "broken between characters where no word fits";
+    EXPECT_EQ(narrow % line, 0) << "whole lines";
+    text.style = SS_TEXT;
+    EXPECT_EQ(display->textHeight(text), line) << "without DT_WORDBREAK only line feeds break";
+    text.style = SS_TEXT | DT_WORDBREAK;
+    text.rect.cx = 348;
+    text.font = platform::FontRequest{30, "Helv", false, false};
+    ASSERT_TRUE(display->acceptsFont(*text.font));
+    EXPECT_GE(display->textHeight(text), 3 * line) << "a font three times the size";
+}
+
 TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
 {
     showPopup();

@@ -47,4 +47,31 @@ TEST_F(TtyText, MessageLinesWrapOnlyWithWordBreak)
               (std::vector<std::u32string>{U"\u65e5\u672c", U"\u8a9e"}));
 }
 
+// A text cut to its cells ends in the ellipsis, which takes a cell of its
+// own; a wide character that would straddle the edge goes with the rest.
+TEST_F(TtyText, ElidedTextEndsInAnEllipsisWithinItsCells)
+{
+    struct Case {
+        std::u32string text;
+        long cells;
+        bool continues;
+        std::u32string shown;
+    };
+    const Case cases[] = {
+        {U"Delete", 6, false, U"Delete"},
+        {U"Delete", 6, true, U"Delet\u2026"},
+        {U"Delete all", 7, false, U"Delete\u2026"},
+        {U"Delete all", 8, false, U"Delete\u2026"},   // no blank before the ellipsis
+        {U"\u65e5\u672c\u8a9e", 4, false, U"\u65e5\u2026"},
+        {U"abc", 1, false, U"\u2026"},
+        {U"abc", 0, false, U""},
+    };
+    for (const Case& c : cases) {
+        const std::u32string shown = elidedToCells(c.text, c.cells, true, c.continues);
+        EXPECT_EQ(shown, c.shown) << c.cells;
+        EXPECT_LE(textCells(shown), c.cells);
+    }
+    EXPECT_EQ(elidedToCells(U"Delete all", 4, false, false), U"Del.") << "without UTF-8 a full stop";
+}
+
 }  // namespace
