@@ -159,6 +159,10 @@ public:
 
     // Shows what changed, then waits for the next event until deadlineMs on
     // this display's clock (nullopt: no deadline). Returns nullopt at the deadline.
+    // Input meant for another window is not reported: a key that is already
+    // down when a top-level window takes the keyboard focus (nor its repeats)
+    // until it has been released, and on a terminal what was typed before
+    // the first window was drawn.
     virtual std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) = 0;
 
     // The display's monotonic clock in milliseconds, and waiting on it.

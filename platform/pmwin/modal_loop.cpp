@@ -35,6 +35,8 @@ void deliverKey(HWND dialog, const DisplayEvent& event)
 // Input for windows of other dialogs is ignored while this one is modal.
 void deliverEvent(HWND dialog, const DisplayEvent& event)
 {
+    if (Window* frame = findWindow(dialog); frame && answerHeldBack(*frame, event))
+        return;
     HWND& pointerCapture = windowLayer().pointerCapture;
     switch (event.kind) {
     case DisplayEvent::Kind::key:

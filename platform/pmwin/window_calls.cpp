@@ -37,7 +37,8 @@ void destroyTree(HWND hwnd)
 }
 
 // Sets a window's style bits and shows the change; false when nothing changed.
-// A frame about to be shown first grows to show its text whole; a static
+// A frame about to be shown first grows to show its text whole, and notes
+// when it was shown (keys that come right after are not for it); a static
 // text whose style changed may need another height.
 bool changeStyle(Window& window, ULONG style)
 {
@@ -45,8 +46,11 @@ bool changeStyle(Window& window, ULONG style)
         return false;
     const bool shown = !isVisible(window) && (style & WS_VISIBLE);
     window.style = style;
-    if (shown && window.kind == WindowKind::frame)
+    if (shown && window.kind == WindowKind::frame) {
         fitFrameToText(window);
+        if (Display* display = currentDisplay())
+            window.shownAtMs = display->nowMs();
+    }
     pushWindow(window);
     textMayNeedRoom(window);
     return true;

@@ -48,6 +48,7 @@ struct Window {
     std::optional<ULONG> dismissedBeforeRun;     // WinDismissDlg before any run: the next run ends at once
     std::vector<HWND> children;  // in creation order: the dialog's item order
     TextGrowth textGrowth;       // a frame's, while it is grown
+    std::optional<std::uint64_t> shownAtMs;  // a frame's: when it was last shown, on the display's clock
 };
 
 struct PostedMessage {
@@ -142,6 +143,13 @@ void forgetPostedMessagesFor(HWND hwnd);
 void fitFrameToText(Window& frame);
 // A static text's text, font or style changed: its frame, if shown, fits again.
 void textMayNeedRoom(Window& control);
+
+// For this long after a dialog is shown, keys and clicks that could answer
+// it are ignored (answer_guard.cpp): they were meant for another window.
+inline constexpr std::uint64_t answerGuardMs = 300;
+// Whether this input for a dialog is held back so: every key but Esc, and
+// pressing the pointer. Closing the window, Esc, and a lost display always count.
+bool answerHeldBack(const Window& dialog, const DisplayEvent& event);
 
 // The window procedures of the predefined classes.
 MRESULT pushButtonProcedure(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

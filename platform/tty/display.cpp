@@ -115,6 +115,12 @@ void TerminalDisplay::draw()
         layouts_[handle] = layout;
     }
     refresh();
+    // Keys typed before the popup could be seen were meant for the shell or
+    // another program: the first frame on the screen drops them unread.
+    if (!layouts_.empty() && !framesDrawn_) {
+        framesDrawn_ = true;
+        flushinp();
+    }
 }
 
 HWND TerminalDisplay::windowAt(int column, int row) const

@@ -60,6 +60,7 @@ private:
     KeyDecoder keys_;
     std::uint64_t restDeadlineMs_ = 0;
     bool dirty_ = true;
+    bool framesDrawn_ = false;  // a frame has been on the screen: later keys are meant for it
     bool lost_ = false;
 };
 

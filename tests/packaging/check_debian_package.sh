@@ -149,6 +149,9 @@ pane() { tmux -S "$tmux_socket" capture-pane -p; }
 wait_for 'pane | grep -q "Installed from the package"' || { pane >&2; fail "no terminal popup from the package"; }
 banner_year=$(pane | sed -n 's/.*Merivox\/2 V\.1\.0 (c) \([0-9]*\).*/\1/p' | head -1)
 [ -n "$banner_year" ] || { pane >&2; fail "the terminal popup's title shows no banner"; }
+# A freshly shown popup ignores keys for 300 ms (they were typed for another
+# program); it was seen above, so after that long Enter counts.
+sleep 0.3
 tmux -S "$tmux_socket" send-keys Enter
 wait_for "[ -s $scratch/tty.status ]" || { pane >&2; fail "the terminal popup did not end"; }
 [ "$(cat "$scratch/tty.status")" = 10 ] || fail "terminal popup ended with $(cat "$scratch/tty.status"), not 10"

@@ -214,6 +214,7 @@ bool ScriptedDisplay::createWindow(const WindowState& state)
     if (failCreateFrom && created.size() >= *failCreateFrom)
         return false;
     created.push_back(state);
+    noteShown(state, false);
     windows[state.handle] = state;
     creationOrder.push_back(state.handle);
     return true;
@@ -222,8 +223,26 @@ bool ScriptedDisplay::createWindow(const WindowState& state)
 void ScriptedDisplay::updateWindow(const WindowState& state)
 {
     updates.push_back(state);
-    if (windows.count(state.handle))
-        windows[state.handle] = state;
+    if (auto known = windows.find(state.handle); known != windows.end()) {
+        noteShown(state, known->second.visible);
+        known->second = state;
+    }
+}
+
+void ScriptedDisplay::noteShown(const WindowState& state, bool wasVisible)
+{
+    if (state.parent == HWND_DESKTOP && state.visible && !wasVisible)
+        frameShownAtMs = clockMs;
+}
+
+// A key or a press waits for the user to have read the window shown last.
+std::optional<std::uint64_t> ScriptedDisplay::dueOf(const Step& step) const
+{
+    const bool answers = step.event.kind == DisplayEvent::Kind::key
+                         || step.event.kind == DisplayEvent::Kind::pointerPress;
+    if (!answers || !frameShownAtMs || userWaitsMs == 0)
+        return step.dueMs;
+    return std::max(step.dueMs.value_or(0), *frameShownAtMs + userWaitsMs);
 }
 
 void ScriptedDisplay::destroyWindow(HWND handle)
@@ -289,12 +308,12 @@ std::optional<DisplayEvent> ScriptedDisplay::waitEvent(std::optional<std::uint64
     }
     if (!script.empty()) {
         Step& step = script.front();
-        if (step.dueMs && *step.dueMs > clockMs) {
-            if (deadlineMs && *deadlineMs < *step.dueMs) {
+        if (const auto due = dueOf(step); due && *due > clockMs) {
+            if (deadlineMs && *deadlineMs < *due) {
                 clockMs = std::max(clockMs, *deadlineMs);
                 return std::nullopt;
             }
-            clockMs = *step.dueMs;
+            clockMs = *due;
         }
         DisplayEvent event = step.event;
         event.window = resolve(step);

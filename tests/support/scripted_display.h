@@ -68,6 +68,12 @@ public:
     std::optional<std::size_t> failCreateFrom;
     bool refuseSystemModal = false;
 
+    // Scripted keys and pointer presses come no sooner than this after a
+    // top-level window was last shown, as from a user who reads before
+    // answering; the window layer ignores those that come sooner. 0 sends
+    // them at once (a test of what happens to keys typed for another window).
+    std::uint64_t userWaitsMs = 300;
+
     // --- scripted input, delivered one per wait in the order given --------------
     // A virtual key (VK_*; VK_SPACE also types a blank) or a character, with
     // the shift-state flags given (KC_SHIFT, KC_CTRL, KC_ALT).
@@ -145,12 +151,15 @@ private:
         std::optional<std::uint64_t> dueMs;
     };
     void push(Step step);
+    void noteShown(const platform::WindowState& state, bool wasVisible);
+    std::optional<std::uint64_t> dueOf(const Step& step) const;
     HWND resolve(const Step& step) const;
 
     std::deque<Step> script;
     std::optional<std::uint64_t> nextDue;
     std::vector<WaitHook> waitHooks;
     std::vector<HWND> creationOrder;
+    std::optional<std::uint64_t> frameShownAtMs;  // when a top-level window last became visible
     HWND systemModal = NULLHANDLE;
     static ScriptedDisplay* lent;  // the display installed for the next WinInitialize
     // A runaway loop ends as a lost display instead of hanging the test.

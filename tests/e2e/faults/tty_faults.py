@@ -32,6 +32,7 @@ class PanePopup:
             self.terminal.start([sys.executable, wrapper, self.result_path, MERIVOX2] + list(args))
             self.pid = int(wait_until(self._read_pid, what="merivox2 to start"))
             wait_until(lambda: TITLE in self.terminal.screen(), what="the popup on the terminal")
+            self.terminal.seen_at = time.monotonic()
         except BaseException:
             self.close()
             raise

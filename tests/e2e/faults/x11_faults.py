@@ -7,7 +7,7 @@ import subprocess
 import sys
 import time
 
-from harness.programs import (HANG_SECONDS, WindowManager, XServer, check, program,
+from harness.programs import (ANSWER_GUARD_S, HANG_SECONDS, WindowManager, XServer, check, program,
                      require_tools, run_cases, stop_process, wait_until, x_probe)
 
 MERIVOX2 = program()
@@ -125,6 +125,7 @@ def fifty_popups():
             popups.append((proc, modifier + letter, 10 * button))
         windows = [xserver.wait_for_window(proc) for proc, _, _ in popups]
         check(all(proc.poll() is None for proc, _, _ in popups), "a popup ended by itself")
+        time.sleep(ANSWER_GUARD_S)  # the last one shown counts keys from now on
         for (proc, key, _), window in zip(popups, windows):
             xserver.run("xdotool", "windowactivate", "--sync", window)
             xserver.run("xdotool", "key", "--clearmodifiers", key)

@@ -16,6 +16,12 @@ from .xsession import HANG_SECONDS, XSession, require_tools, stop, wait_until
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")
 THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"]
+# A popup ignores keys and clicks for this long after it is shown: they were
+# typed for another window. It is shown before its window is mapped, so this
+# long after the test first sees it mapped, keys count.
+ANSWER_GUARD_S = 0.3
+# The exit code of a case that this machine cannot decide (ctest: skipped).
+SKIPPED = 77
 
 
 def xwd_picture(dump):
@@ -44,6 +50,7 @@ class Popup:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         try:
             self.frame = wait_until(self._find_frame, "the popup to be mapped")
+            self.seen_at = time.monotonic()
         except AssertionError:
             found = self.session.run(["xdotool", "search", "--classname", "^merivox2$"]).stdout.split()
             states = [self.info(int(w))["map"] for w in found]
@@ -106,10 +113,18 @@ class Popup:
                               check=True).stdout
         return xwd_picture(shot)
 
+    def after_guard(self):
+        """Waits until the popup counts keys and clicks (see ANSWER_GUARD_S)."""
+        left = self.seen_at + ANSWER_GUARD_S - time.monotonic()
+        if left > 0:
+            time.sleep(left)
+
     def click(self, name):
+        self.after_guard()
         self.xdotool("mousemove", "--window", str(self.control(name)), "10", "8", "click", "1")
 
     def key(self, *keys):
+        self.after_guard()
         self.xdotool("key", "--clearmodifiers", *keys)
 
     def exit_code(self):

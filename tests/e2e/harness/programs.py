@@ -18,7 +18,10 @@ import time
 
 # One set of helpers for every end-to-end run: the X session's. Its bound
 # against hangs (HANG_SECONDS) is generous; no test measures speed with it.
+from .popup_driver import ANSWER_GUARD_S  # noqa: F401
 from .xsession import HANG_SECONDS, require_tools, start_xvfb, wait_until  # noqa: F401
+
+
 
 
 def stop_process(proc, sig=signal.SIGTERM, timeout=5.0):
@@ -114,6 +117,7 @@ class Terminal:
         self.columns = columns
         self.rows = rows
         self.started = False
+        self.seen_at = None  # when the test first saw the popup on the screen
 
     def tmux(self, *args, check=True):
         return subprocess.run(["tmux", "-S", self.socket] + list(args), check=check,
@@ -146,6 +150,9 @@ class Terminal:
         return self.tmux("display-message", "-p", fmt).stdout.strip()
 
     def keys(self, *keys):
+        """Sends keys, once the popup counts them (ANSWER_GUARD_S after seen_at)."""
+        if self.seen_at is not None:
+            time.sleep(max(0.0, self.seen_at + ANSWER_GUARD_S - time.monotonic()))
         self.tmux("send-keys", *keys)
 
     def kill_server(self):

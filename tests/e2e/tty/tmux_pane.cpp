@@ -112,7 +112,14 @@ std::vector<std::string> TmuxPane::lines() const
 
 bool TmuxPane::waitFor(const std::function<bool(const std::string&)>& ready) const
 {
-    return poll([&] { return ready(capture()); });
+    const bool found = poll([&] { return ready(capture()); });
+    if (found && !seen_) seen_ = std::chrono::steady_clock::now();
+    return found;
+}
+
+void TmuxPane::afterGuard() const
+{
+    if (seen_) std::this_thread::sleep_until(*seen_ + answerGuard);
 }
 
 bool TmuxPane::waitForText(const std::string& text) const
@@ -122,10 +129,20 @@ bool TmuxPane::waitForText(const std::string& text) const
 
 void TmuxPane::sendKeys(const std::vector<std::string>& keys) const
 {
+    afterGuard();
+    sendKeysAtOnce(keys);
+}
+
+void TmuxPane::sendKeysAtOnce(const std::vector<std::string>& keys) const
+{
     for (const auto& key : keys) tmux("send-keys " + shellQuoted(key));
 }
 
-void TmuxPane::sendLiteral(const std::string& bytes) const { tmux("send-keys -l " + shellQuoted(bytes)); }
+void TmuxPane::sendLiteral(const std::string& bytes) const
+{
+    afterGuard();
+    tmux("send-keys -l " + shellQuoted(bytes));
+}
 
 void TmuxPane::signalProgram(int signal) const
 {

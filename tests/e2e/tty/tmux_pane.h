@@ -32,6 +32,8 @@ public:
 
     std::string capture() const;                       // the pane's text, one line per row
     std::vector<std::string> lines() const;
+    // The first wait that succeeds is taken for the popup having been seen:
+    // keys sent later wait until it counts them (answerGuard after that).
     bool waitFor(const std::function<bool(const std::string&)>& ready) const;
     bool waitForText(const std::string& text) const;
     void sendKeys(const std::vector<std::string>& keys) const;  // tmux key names
@@ -45,12 +47,20 @@ public:
     std::string file(const std::string& name) const;
     const std::string& directory() const { return directory_; }
 
+    void sendKeysAtOnce(const std::vector<std::string>& keys) const;  // without waiting for the guard
+
     static constexpr std::chrono::seconds patience{20};
+    // A popup ignores keys for this long after it is shown: they were typed
+    // for another program. It is drawn after it is shown, so this long after
+    // the test first sees it, keys count.
+    static constexpr std::chrono::milliseconds answerGuard{300};
 
 private:
     std::string socket_;
     std::string socketPath_;
     std::string directory_;
+    mutable std::optional<std::chrono::steady_clock::time_point> seen_;
+    void afterGuard() const;
 };
 
 std::string shellQuoted(const std::string& text);

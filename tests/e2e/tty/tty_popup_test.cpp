@@ -202,6 +202,22 @@ TEST(TtyLayout, AWideButtonLabelEndsInAnEllipsisInsideItsBrackets)
     EXPECT_EQ(pane.exitStatus(), 0);
 }
 
+// Keys typed before the popup was drawn were meant for the shell: the popup
+// drops them unread, so a "y" and Enter typed ahead answer nothing. (Should
+// the popup be drawn before the keys arrive, the case proves nothing.)
+TEST(TtyGuard, KeysTypedBeforeThePopupIsDrawnAreDropped)
+{
+    TmuxPane::Options later;
+    later.before = "sleep 1";
+    TmuxPane pane(threeButtons, later);
+    pane.sendKeysAtOnce({"y", "Enter"});
+    const bool typedAhead = pane.capture().find("Maybe") == std::string::npos;
+    ASSERT_TRUE(pane.waitForText("Maybe")) << describe(pane);
+    if (!typedAhead) GTEST_SKIP() << "the popup was drawn before the keys reached the terminal";
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0) << "typed-ahead keys answered the popup";
+}
+
 TEST(TtyLayout, ResizeRecentres)
 {
     TmuxPane pane(threeButtons);

@@ -48,7 +48,7 @@ class Measured:
         self.unit_x, self.unit_y = (v / d for v, d in zip(font_metrics(session), (4, 8)))
         self.popup = Popup(session, args + BUTTONS)
         self.frame = self.popup.info(self.popup.frame)
-        self.message_window = [w for w, n, _ in self.popup.controls() if n[:1] in ("L", "D")][0]
+        self.message_window = [w for w, n, _ in self.popup.controls() if n and n[:1] in ("L", "D")][0]
         self.message = self.popup.info(self.message_window)
         self.button = self.popup.info(self.popup.control("No"))
         # Dialog units become device units rounded half up, as the window layer does.

@@ -9,9 +9,10 @@ import subprocess
 import sys
 import time
 
-from harness.popup_driver import MERIVOX2, THREE_BUTTONS, Popup, check, expect_exit, font_metrics
+from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
+                                  font_metrics, run_case)
 from harness.xprobe import RootListener, XClient
-from harness.xsession import HANG_SECONDS, XSession, wait_until
+from harness.xsession import HANG_SECONDS, wait_until
 
 
 # --- cases -------------------------------------------------------------------
@@ -68,6 +69,34 @@ def destroyed_by_another_client(session):
     print("     ended %.3f s after its window was destroyed" % (time.monotonic() - destroyed_at))
     stderr = popup.proc.stderr.read()
     check(stderr == b"", "stderr after the window was destroyed: %r" % stderr)
+
+
+def answered_too_soon(session):
+    """Keys and clicks that reach the popup within 300 ms of its showing were
+    meant for another window: Enter, a mnemonic, a click on a button press
+    nothing; Esc, after them, counts at once. A try says something only when
+    the input surely came that soon (sent within 300 ms of starting the
+    program, which shows the popup later still); a slow machine gets more
+    tries, and a machine too slow for any is skipped, not failed."""
+    inputs = [("Return", lambda p: p.xdotool("key", "--clearmodifiers", "Return")),
+              ("mnemonic y", lambda p: p.xdotool("key", "--clearmodifiers", "y")),
+              ("click on No", lambda p: p.xdotool("mousemove", "--window", str(p.control("No")), "10", "8",
+                                                  "click", "1"))]
+    for what, send in inputs:
+        for _ in range(5):
+            popup = Popup(session, THREE_BUTTONS)
+            send(popup)
+            conclusive = time.monotonic() - popup.started < ANSWER_GUARD_S
+            popup.after_guard()
+            if popup.proc.poll() is None:
+                popup.key("Escape")
+            code = popup.exit_code()
+            if conclusive:
+                check(code == 0, "%s right after the popup showed answered it with %d" % (what, code))
+                break
+        else:
+            print("skipped: this machine never sent %s within %.1f s of starting a popup" % (what, ANSWER_GUARD_S))
+            sys.exit(SKIPPED)
 
 
 def held_key(session):
@@ -388,20 +417,11 @@ def without_randr(session):
 # What a case asks of the X server beyond the usual.
 SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"]}
 
-CASES = {f.__name__: f for f in (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-                                 destroyed_by_another_client, held_key, focus_read_late, timeout, usage, names, geometry, system_modal, no_font,
-                                 command_lines, refused_options,
-                                 window_manager_hints, ping, startup_notification, without_randr)}
-
-
-def main(argv):
-    if not MERIVOX2:
-        sys.exit("MERIVOX2 names the program under test")
-    case = CASES[argv[0]]
-    with XSession(window_manager="--wm" in argv, server_arguments=SERVER_ARGUMENTS.get(argv[0], ())) as session:
-        case(session)
-    print("ok:", " ".join(argv))
+CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
+         destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
+         geometry, system_modal, no_font, command_lines, refused_options, window_manager_hints, ping,
+         startup_notification, without_randr)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    run_case(CASES, sys.argv[1:], server_arguments=SERVER_ARGUMENTS)
