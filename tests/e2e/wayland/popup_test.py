@@ -183,7 +183,15 @@ def window(session):
     shows the message and three buttons."""
     width, height = font_metrics(session)
     popup = Popup(session, ["Disk full~Continue?", "Backup \u00fcber \x1b", "/B1:~Yes", "/B2:~No", "/B3:~Later"])
-    node = popup.mapped()
+    popup.mapped()
+    # sway puts its frame around the popup once it has settled the decoration
+    # mode the popup asked for, which can be a moment after the first frame;
+    # the surface then moves inside the frame.
+    def framed():
+        node = session.window_of(pid=popup.proc.pid)
+        return node if node and node.get("border") == "normal" else None
+    node = popup.node = wait_until(framed, "sway to draw the popup's frame (border normal)")
+    popup._place()
     check(node["type"] == "floating_con", "a fixed-size popup floats: %r" % node["type"])
     check(node.get("app_id") == "merivox2", "app_id %r" % node.get("app_id"))
     check(node.get("name") == "Backup \u00fcber \u241b", "title with its control shown: %r" % node.get("name"))
@@ -191,7 +199,6 @@ def window(session):
     rect = popup.rect
     check(abs(rect["width"] - FRAME_UNITS[0] * width / 4) <= 1 and abs(rect["height"] - FRAME_UNITS[1] * height / 8) <= 1,
           "size %dx%d for 195x53 units of %dx%d" % (rect["width"], rect["height"], width, height))
-    check(node.get("border") == "normal", "the compositor draws the frame: border %r" % node.get("border"))
     shot = pictures.read(keep_shot(session, "window-scale1", rect))
     check(shot.most_common() == pictures.FACE, "the popup's face colour fills it: %r" % (shot.most_common(),))
     for n in (1, 2, 3):

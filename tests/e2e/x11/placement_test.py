@@ -26,8 +26,8 @@ WM_SLACK_Y = 40
 def define_monitors(session, monitors):
     for name, x, y, width, height in monitors:
         # The physical size (mm) only has to be plausible.
-        spec = "%d/%dx%d/%d+%d+%d" % (width, width // 4, height, height // 4, x, y)
-        result = session.run(["xrandr", "--setmonitor", name, spec, "none"])
+        geometry = "%d/%dx%d/%d+%d+%d" % (width, width // 4, height, height // 4, x, y)
+        result = session.run(["xrandr", "--setmonitor", name, geometry, "none"])
         check(result.returncode == 0, "xrandr --setmonitor %s: %s" % (name, result.stderr))
     listed = session.run(["xrandr", "--listmonitors"]).stdout
     for name, *_ in monitors:
