@@ -78,6 +78,7 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
     // under the pointer.
     XftDefaultHasRender(connection->display());
     (void)desktopRect();
+    session = SessionClient::join();
 }
 
 X11Display::~X11Display()
@@ -240,8 +241,11 @@ bool X11Display::createWindow(const WindowState& state)
             iconDecoded = true;
             icon = decodeIconResource(iconResource);
         }
-        if (!clientLeader)
+        if (!clientLeader) {
             clientLeader = createClientLeader(*connection);
+            if (clientLeader && session && !session->clientId().empty())
+                setSessionClientId(*connection, clientLeader, session->clientId());
+        }
         setWindowClass(*connection, xwindow, "merivox2", "Merivox2");
         setDialogProperties(*connection, xwindow, clientLeader, icon);
         if (clientLeader)
@@ -470,6 +474,14 @@ void X11Display::noteUserAction(WindowRecord& record, Time time)
     lastServerTime = time;
     if (WindowRecord* frame = frameOf(record))
         setUserTime(*connection, frame->xwindow, time);
+}
+
+HWND X11Display::firstFrame() const
+{
+    for (const auto& [handle, record] : windows)
+        if (record.state.parent == HWND_DESKTOP)
+            return handle;
+    return NULLHANDLE;
 }
 
 void X11Display::completeStartup(Window from)

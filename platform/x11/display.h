@@ -10,6 +10,7 @@
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
 #include "platform/x11/painter.h"
+#include "platform/x11/session_client.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -89,6 +90,7 @@ private:
     void giveFocus(WindowRecord& frame);
     void noteUserAction(WindowRecord& record, Time time);
     void completeStartup(Window from);
+    HWND firstFrame() const;
 
     // Fonts
     FontSet* systemFont() const;
@@ -127,6 +129,7 @@ private:
     bool iconDecoded = false;
     bool windowManager = false;
     Window clientLeader = 0;
+    std::unique_ptr<SessionClient> session;  // when a session manager runs
     std::optional<std::string> startupId;  // until the launcher has been told the popup is up
     std::optional<Time> launchedAt;        // the launching event's time, from the startup id
     Time lastServerTime = 0;               // the latest server time an event of ours carried

@@ -223,6 +223,10 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         // meanwhile: those would wait behind a poll() that never wakes.
         if (XEventsQueued(display, QueuedAlready) > 0)
             continue;
+        // The session is ending: the popup ends as if its window were closed.
+        if (session && session->ending())
+            if (HWND frame = firstFrame(); frame != NULLHANDLE)
+                return DisplayEvent::ofWindow(DisplayEvent::Kind::close, frame);
 
         const std::uint64_t now = nowMs();
         if (auto retry = modalGrab.nextAttempt(); retry && *retry <= now) {
@@ -241,9 +245,12 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         int timeout = -1;
         if (wakeAt)
             timeout = static_cast<int>(std::min<std::uint64_t>(*wakeAt - now, 24u * 3600u * 1000u));
-        pollfd descriptors[2] = {{connection->fd(), POLLIN, 0}, pollDescriptorOf(waitSource)};
+        pollfd descriptors[3] = {{connection->fd(), POLLIN, 0}, pollDescriptorOf(waitSource),
+                                 {session ? session->fd() : -1, POLLIN, 0}};
         pollfd& watched = descriptors[0];
-        int ready = poll(descriptors, 2, timeout);  // poll passes over a descriptor of -1
+        int ready = poll(descriptors, 3, timeout);  // poll passes over a descriptor of -1
+        if (ready > 0 && descriptors[2].revents)
+            session->process();
         if (ready > 0 && descriptors[1].revents)
             if (auto served = serveAfterPoll(*waitSource, descriptors[1].revents))
                 return served;
@@ -251,13 +258,13 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
             connection->markLost();
             return DisplayEvent::lost();
         }
-        if (ready > 0 && (watched.revents & (POLLERR | POLLNVAL))) {
+        if (watched.revents & (POLLERR | POLLNVAL)) {
             connection->markLost();
             return DisplayEvent::lost();
         }
         // POLLHUP with POLLIN: XPending reads the end of the stream, and
         // Xlib reports the closed connection through the exit handler.
-        if (ready > 0 && (watched.revents & POLLHUP) && !(watched.revents & POLLIN)) {
+        if ((watched.revents & POLLHUP) && !(watched.revents & POLLIN)) {
             connection->markLost();
             return DisplayEvent::lost();
         }

@@ -44,7 +44,7 @@ class XServer:
         self.proc, self.display = start_xvfb(width, height)
         self.env = dict(os.environ, DISPLAY=self.display)
         # This server and no other display: not a compositor, not a chosen one.
-        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY"):
+        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY", "SESSION_MANAGER", "DESKTOP_STARTUP_ID"):
             self.env.pop(name, None)
 
     def kill(self, sig=signal.SIGKILL):

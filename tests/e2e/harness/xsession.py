@@ -72,7 +72,8 @@ class XSession:
         self.wm = None
         self.xvfb, self.display = start_xvfb(width, height, server_arguments)
         self.env = dict(os.environ, DISPLAY=self.display)
-        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY"):
+        # No other display, and not the desktop's session manager either.
+        for name in ("WAYLAND_DISPLAY", "MERIVOX_DISPLAY", "SESSION_MANAGER", "DESKTOP_STARTUP_ID"):
             self.env.pop(name, None)
         if window_manager:
             self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,

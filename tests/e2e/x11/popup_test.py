@@ -414,13 +414,50 @@ def without_randr(session):
     expect_exit(popup, 20, "Tab Enter without RANDR")
 
 
+def session_manager(session):
+    """Under a session manager (xsm) the client leader carries the session's
+    client id; a session manager that dies takes nothing with it, and a stale
+    SESSION_MANAGER is no session at all."""
+    import signal
+    import tempfile
+    from xsession import require_tools, stop
+    require_tools("xsm")
+    with tempfile.TemporaryDirectory() as home:
+        announced = os.path.join(home, "session_manager")
+        with open(os.path.join(home, ".xsmstartup"), "w") as startup:
+            startup.write("sh -c 'echo \"$SESSION_MANAGER\" > %s'\n" % announced)
+        env = dict(session.env, HOME=home)
+        xsm = subprocess.Popen(["xsm"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until(lambda: os.path.exists(announced) and open(announced).read().strip(), "xsm to start")
+            env["SESSION_MANAGER"] = open(announced).read().strip()
+            popup = Popup(session, ["In a session", "Session", "/B1:~OK"], env=env)
+            leader = window_id(xprop(session, popup.frame, "WM_CLIENT_LEADER"))
+            client_id = xprop(session, leader, "SM_CLIENT_ID")
+            check(client_id and len(client_id.strip('"')) > 8, "SM_CLIENT_ID %r" % client_id)
+            xsm.send_signal(signal.SIGKILL)
+            xsm.wait()
+            time.sleep(0.2)
+            check(popup.proc.poll() is None, "the popup ended with its session manager")
+            popup.key("Return")
+            expect_exit(popup, 10, "Enter after the session manager died")
+        finally:
+            stop(xsm)
+        popup = Popup(session, ["Stale session", "Session", "/B1:~OK"], env=env)
+        leader = window_id(xprop(session, popup.frame, "WM_CLIENT_LEADER"))
+        check(xprop(session, leader, "SM_CLIENT_ID") is None, "a session id from a dead session manager")
+        popup.key("Return")
+        expect_exit(popup, 10, "Enter with a stale SESSION_MANAGER")
+
+
+
 # What a case asks of the X server beyond the usual.
 SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"]}
 
 CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, command_lines, refused_options, window_manager_hints, ping,
-         startup_notification, without_randr)
+         startup_notification, without_randr, session_manager)
 
 
 if __name__ == "__main__":
