@@ -27,12 +27,8 @@ struct SessionClient::Library {
     decltype(&IceSetIOErrorHandler) setIoErrorHandler = nullptr;
     decltype(&IceSetErrorHandler) setIceErrorHandler = nullptr;
 
-    ~Library()
-    {
-        if (handle)
-            dlclose(handle);
-    }
-
+    // Never unloaded: libICE keeps our error handlers, and a session's
+    // connection lives in its memory until the process ends.
     template <typename Function>
     bool find(Function& function, const char* name)
     {

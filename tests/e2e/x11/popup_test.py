@@ -418,19 +418,22 @@ def session_manager(session):
     """Under a session manager (xsm) the client leader carries the session's
     client id; a session manager that dies takes nothing with it, and a stale
     SESSION_MANAGER is no session at all."""
-    import signal
     import tempfile
-    from xsession import require_tools, stop
+    from harness.xsession import require_tools, stop
     require_tools("xsm")
     with tempfile.TemporaryDirectory() as home:
         announced = os.path.join(home, "session_manager")
         with open(os.path.join(home, ".xsmstartup"), "w") as startup:
             startup.write("sh -c 'echo \"$SESSION_MANAGER\" > %s'\n" % announced)
-        env = dict(session.env, HOME=home)
-        xsm = subprocess.Popen(["xsm"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # xsm's startup list and sessions in a scratch home; the popup keeps
+        # the user's home (and its fontconfig settings) and shares only the
+        # session's authority file.
+        authority = os.path.join(home, ".ICEauthority")
+        xsm = subprocess.Popen(["xsm"], env=dict(session.env, HOME=home, ICEAUTHORITY=authority),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             wait_until(lambda: os.path.exists(announced) and open(announced).read().strip(), "xsm to start")
-            env["SESSION_MANAGER"] = open(announced).read().strip()
+            env = dict(session.env, ICEAUTHORITY=authority, SESSION_MANAGER=open(announced).read().strip())
             popup = Popup(session, ["In a session", "Session", "/B1:~OK"], env=env)
             leader = window_id(xprop(session, popup.frame, "WM_CLIENT_LEADER"))
             client_id = xprop(session, leader, "SM_CLIENT_ID")
