@@ -5,8 +5,9 @@
 #include <system_error>
 
 namespace platform {
+namespace {
 
-bool loadFontConfig()
+bool loadCurrentConfig()
 {
     FcConfig* config = FcConfigCreate();
     if (!config)
@@ -29,6 +30,16 @@ bool loadFontConfig()
     }
     FcConfigDestroy(config);  // the current configuration holds a reference of its own
     return loaded || FcInit();
+}
+
+}  // namespace
+
+bool loadFontConfig()
+{
+    // Once per process: replacing the current configuration would unmap
+    // the font caches that fonts already opened still point into.
+    static const bool loaded = loadCurrentConfig();
+    return loaded;
 }
 
 FontConfigLoad::FontConfigLoad()

@@ -26,8 +26,8 @@ private:
     bool loaded = false;
 };
 
-// The loading itself, also for the thread: makes the configuration
-// fontconfig's current one.
+// The loading itself, also for the thread, once per process and before any
+// other use of fontconfig: makes the configuration fontconfig's current one.
 bool loadFontConfig();
 
 }  // namespace platform

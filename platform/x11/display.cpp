@@ -73,11 +73,6 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
     startupId = takeStartupId();
     if (startupId)
         launchedAt = launchTime(*startupId);
-    // The server's answers the first window needs, asked while fontconfig is
-    // still loading: Xft's render formats and resources, and the monitor
-    // under the pointer.
-    XftDefaultHasRender(connection->display());
-    (void)desktopRect();
     session = SessionClient::join();
 }
 
