@@ -1,0 +1,87 @@
+// One font file at one pixel size inside the engine: its FreeType face, the
+// way its glyphs are loaded and rendered (read from its fontconfig pattern
+// as Xft reads it, so both draw the same pixels), and caches of its
+// advances and rendered glyphs.
+#pragma once
+
+#include "platform/display/complex_shaper.h"
+#include "platform/display/text_engine.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::text {
+
+// A rendered glyph: coverage (or colour pixels) placed from the glyph's origin.
+struct GlyphImage {
+    int left = 0;  // columns from the origin to the image's left edge
+    int top = 0;   // rows from the image's top edge down to the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage;  // width × height, when it has no colours of its own
+    std::vector<std::uint32_t> colours;  // width × height premultiplied ARGB, for colour glyphs
+};
+
+class EngineFace final : public FontFace {
+public:
+    // Opens the face that a matched pattern names; takes the pattern. A
+    // face of bitmaps alone is scaled from its nearest strike to
+    // requestedSize (the match names the strike's size). Null when FreeType
+    // cannot open it at its size.
+    static std::unique_ptr<EngineFace> open(FT_Library library, FcPattern* match, double requestedSize);
+    ~EngineFace() override;
+    EngineFace(const EngineFace&) = delete;
+    EngineFace& operator=(const EngineFace&) = delete;
+
+    const FcPattern* pattern() const override { return match; }
+    double pixelSize() const override { return size; }
+
+    // The same file, index, size and rendering as another matched pattern
+    // asked for at requestedSize.
+    bool sameAs(const FcPattern* other, double requestedSize) const;
+
+    bool hasCharacter(char32_t c) const { return glyphFor(c) != 0; }
+    // A face of colour glyphs (emoji): blanks and punctuation are not taken from it.
+    bool hasColours() const { return FT_HAS_COLOR(face); }
+    std::uint32_t glyphFor(char32_t c) const;
+    // How far the glyph moves the pen in 26.6 pixels: whole pixels, as Xft
+    // advances, so Latin text keeps its look.
+    std::int32_t advance(std::uint32_t glyph);
+    int ascent() const { return ascentPixels; }
+    int descent() const { return descentPixels; }
+    // Bitmap-only faces (colour emoji) are drawn scaled from their nearest
+    // strike; shaped positions are multiplied by this.
+    double strikeScale() const { return bitmapScale; }
+
+    // Null when the glyph cannot be rendered.
+    const GlyphImage* image(std::uint32_t glyph);
+
+    // The shaper's font for this face, made on first use; null on failure.
+    void* shapingFont(const MxComplexShaper& shaper);
+
+private:
+    EngineFace(FT_Face face, FcPattern* match);
+    bool setUp(double requestedSize);
+    bool load(std::uint32_t glyph);
+
+    FT_Face face = nullptr;
+    FcPattern* match = nullptr;
+    double size = 0;
+    double bitmapScale = 1.0;
+    std::int32_t loadFlags = 0;
+    bool monochrome = false;
+    bool embolden = false;
+    int ascentPixels = 0;
+    int descentPixels = 0;
+    std::unordered_map<std::uint32_t, std::int32_t> advances;
+    std::unordered_map<std::uint32_t, std::unique_ptr<GlyphImage>> images;
+    void* shaping = nullptr;
+    void (*destroyShaping)(void*) = nullptr;
+};
+
+}  // namespace platform::text

@@ -1,0 +1,31 @@
+// How a font request becomes a fontconfig pattern: the face name mapped to a
+// family, each field added by itself. The user's text is never parsed as a
+// pattern, so it can name a face and nothing else.
+#pragma once
+
+#include "platform/display.h"
+#include "platform/display/text_engine.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// The fontconfig family for a face name: the system faces map to the generic
+// families, any other name is asked for as it is (fontconfig finds the nearest).
+std::string familyForFace(std::string_view face);
+
+// Whether the face's size counts pixels of its character cell (the text-mode
+// faces) rather than points.
+bool isSizedByCell(std::string_view face);
+
+// Point sizes outside what a popup can show are held at the nearest bound.
+inline constexpr double minimumPoints = 4.0;
+inline constexpr double maximumPoints = 144.0;
+double clampedPoints(ULONG points);
+
+// The request at a scale, before any substitution; null when fontconfig
+// cannot make a pattern. The caller destroys it.
+FcPattern* requestPattern(const FontRequest& request, const FontScale& scale);
+
+}  // namespace platform::text

@@ -1,0 +1,73 @@
+// The engine: fonts opened once per request and scale, texts laid out.
+#include "platform/display/text_engine.h"
+#include "platform/display/engine_font.h"
+#include "platform/display/font_pattern.h"
+#include "platform/display/text_layout.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <climits>
+
+namespace platform::text {
+namespace {
+
+bool sameRequest(const FontRequest& a, const FontRequest& b)
+{
+    return a.points == b.points && a.face == b.face && a.bold == b.bold && a.italic == b.italic;
+}
+
+class Engine final : public TextEngine {
+public:
+    explicit Engine(std::unique_ptr<FaceLibrary> faces) : library(std::move(faces)) {}
+
+    Font* openFont(const FontRequest& request, const FontScale& scale) override
+    {
+        for (const auto& opened : fonts)
+            if (sameRequest(opened.request, request) && opened.scale == scale)
+                return opened.font.get();
+        // Each request is matched once, a failure too.
+        std::unique_ptr<EngineFont> font;
+        if (FcPattern* pattern = requestPattern(request, scale)) {
+            if (EngineFace* face = library->match(pattern))
+                font = std::make_unique<EngineFont>(*library, pattern, *face, scale);
+            else
+                FcPatternDestroy(pattern);
+        }
+        fonts.push_back(OpenedFont{request, scale, std::move(font)});
+        return fonts.back().font.get();
+    }
+
+    TextLayout layout(Font& font, std::u32string_view text, const LayoutOptions& options) override
+    {
+        return layoutText(static_cast<EngineFont&>(font), text, options);
+    }
+
+    int measure(Font& font, std::u32string_view text) override
+    {
+        LayoutOptions options;
+        options.width = INT_MAX / 2;
+        return layoutText(static_cast<EngineFont&>(font), text, options).width;
+    }
+
+private:
+    struct OpenedFont {
+        FontRequest request;
+        FontScale scale;
+        std::unique_ptr<EngineFont> font;
+    };
+
+    std::unique_ptr<FaceLibrary> library;
+    std::vector<OpenedFont> fonts;  // before the library's faces go
+};
+
+}  // namespace
+
+std::unique_ptr<TextEngine> TextEngine::create(Options options)
+{
+    auto library = FaceLibrary::create(std::move(options.substitute));
+    if (!library)
+        return nullptr;
+    return std::make_unique<Engine>(std::move(library));
+}
+
+}  // namespace platform::text

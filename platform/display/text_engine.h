@@ -1,0 +1,167 @@
+// The text engine the graphical displays share. fontconfig chooses the faces
+// (the font request's fields one by one, with fallback faces for characters
+// the first one lacks), FreeType provides the glyphs, HarfBuzz shapes and
+// FriBidi puts mixed-direction lines into visual order. A display asks for a
+// Font, lays a text out into lines of positioned glyphs, and draws those
+// glyphs its own way: X11 through Xft glyph specs (one XftFont per FontFace,
+// opened from the face's pattern), a memory-buffer display with the engine's
+// software renderer (text_renderer.h).
+//
+// All sizes are whole pixels of the drawing surface at the font's scale; x
+// grows to the right from the layout's left edge, y downwards from its top.
+// Texts are characters as a window shows them (shown_text.h): a line feed
+// ends a paragraph; other control characters are expected to be symbols
+// already. Every text is accepted: what no font has is drawn as the primary
+// face's missing-glyph box.
+//
+// Text that needs neither shaping nor bidirectional order (Latin, Greek,
+// Cyrillic, CJK, symbols, left to right) is laid out from FreeType alone;
+// HarfBuzz and FriBidi are loaded the first time a text needs them, so a
+// Latin popup starts without them.
+#pragma once
+
+#include "platform/display.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+extern "C" {
+typedef struct _FcPattern FcPattern;  // fontconfig's pattern (fontconfig/fontconfig.h)
+}
+
+namespace platform::text {
+
+// The resolution a font is drawn at. Its size in pixels is
+// points × dpi / 72 × scale; the text-mode faces, whose size counts the
+// pixels of their character cell, are points × scale pixels.
+struct FontScale {
+    double dpi = 96.0;
+    double scale = 1.0;
+    bool operator==(const FontScale&) const = default;
+};
+
+// One font file at one pixel size as fontconfig matched it. Owned by the
+// engine; lives as long as the engine.
+class FontFace {
+public:
+    virtual ~FontFace() = default;
+    // The matched pattern: file, index, pixel size and the rendering settings
+    // (antialias, hinting, hint style, matrix, embolden), and for scalable
+    // faces the engine's FreeType face itself (FC_FT_FACE). Xft opens the
+    // same face from a copy of it (XftFontOpenPattern), so its glyph indices
+    // are the engine's (and, given the face without the file, it loads it
+    // once); such a font must be closed before the engine.
+    virtual const FcPattern* pattern() const = 0;
+    virtual double pixelSize() const = 0;
+};
+
+// A font as a request asks for it: the primary face and the fallback faces
+// found so far. Owned by the engine; lives as long as the engine.
+class Font {
+public:
+    virtual ~Font() = default;
+    // The primary face's line metrics in whole pixels; a line of text is
+    // ascent + descent high.
+    virtual int ascent() const = 0;
+    virtual int descent() const = 0;
+    int height() const { return ascent() + descent(); }
+    virtual const FontFace& primaryFace() const = 0;
+    virtual FontScale scale() const = 0;
+};
+
+enum class Alignment : std::uint8_t { left, centre, right };
+
+struct LayoutOptions {
+    // The width lines are aligned in (and broken to, with wordBreak).
+    int width = 0;
+    // Break lines that are wider than width: between words where it can,
+    // else between two clusters; a break never falls inside a cluster. Line
+    // feeds always break. Blanks at a break and at a paragraph's end go.
+    bool wordBreak = false;
+    // Each line on its own, whatever the direction of its paragraph: left is
+    // left, also for a right-to-left line.
+    Alignment alignment = Alignment::left;
+    // At most this many lines (0: all of them). The lines beyond are dropped.
+    std::size_t maxLines = 0;
+    // A line cut short ends in "…" within width: a line wider than width
+    // without wordBreak, and the last line kept when maxLines dropped some.
+    bool ellipsis = false;
+    // The character whose glyph gets the underline (a mnemonic), as an index
+    // into the text.
+    std::optional<std::size_t> underlined;
+};
+
+// One glyph at its place. Glyphs of the ellipsis have cluster == noCluster.
+struct PlacedGlyph {
+    static constexpr std::uint32_t noCluster = UINT32_MAX;
+    const FontFace* face = nullptr;
+    std::uint32_t glyph = 0;    // the glyph's index in its face
+    int x = 0;                  // its origin, from the layout's left edge
+    int y = 0;                  // its baseline, from the layout's top edge
+    int advance = 0;            // how far it moves the pen
+    std::uint32_t cluster = 0;  // index in the text of the first character of its cluster
+};
+
+struct LayoutLine {
+    std::size_t begin = 0;       // the text's characters on this line: [begin, end)
+    std::size_t end = 0;
+    std::size_t firstGlyph = 0;  // its glyphs from left to right:
+    std::size_t glyphCount = 0;  // glyphs[firstGlyph, firstGlyph + glyphCount)
+    int left = 0;                // its left edge after alignment
+    int width = 0;
+    int top = 0;
+    int baseline = 0;
+    bool rightToLeft = false;    // its paragraph's base direction (from its first strong character)
+    bool elided = false;         // cut short; ends in "…"
+};
+
+struct TextBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const TextBox&) const = default;
+};
+
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;  // line by line, each line's from left to right
+    std::vector<LayoutLine> lines;    // one at least for a text that is not empty
+    int width = 0;                    // of the widest line
+    int height = 0;                   // lines × lineHeight
+    int lineHeight = 0;
+    // Under the underlined character's glyph (its share of a ligature), below
+    // the baseline, a pixel high at scale 1; none when that character is not shown.
+    std::optional<TextBox> underline;
+    bool complete = true;              // false when lines were dropped or a line was cut
+};
+
+class TextEngine {
+public:
+    struct Options {
+        // Runs on every pattern the engine asks fontconfig for, after
+        // fontconfig's own substitutions and before its defaults. The X11
+        // display passes XftDefaultSubstitute, so that the user's Xft
+        // resources (antialias, hinting, hint style) count for the engine as
+        // they do for Xft. The engine sets the pattern's dpi itself first.
+        std::function<void(FcPattern*)> substitute;
+    };
+
+    // Null when FreeType cannot be started.
+    static std::unique_ptr<TextEngine> create(Options options = {});
+    virtual ~TextEngine() = default;
+
+    // The font for a request at a scale; the same request and scale give the
+    // same Font. Null when fontconfig finds no font at all.
+    virtual Font* openFont(const FontRequest& request, const FontScale& scale) = 0;
+
+    virtual TextLayout layout(Font& font, std::u32string_view text, const LayoutOptions& options) = 0;
+    // The width of the widest line of the text laid out without breaking.
+    virtual int measure(Font& font, std::u32string_view text) = 0;
+};
+
+}  // namespace platform::text
