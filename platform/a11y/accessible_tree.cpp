@@ -3,6 +3,7 @@
 // so comparing whole trees is cheaper than keeping them in step by hand.
 #include "platform/a11y/accessible_tree.h"
 
+#include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@ namespace {
 
 constexpr StateSet shownStates = bit(State::visible) | bit(State::showing);
 constexpr StateSet usableStates = bit(State::enabled) | bit(State::sensitive);
-
-std::string visibleUtf8(std::string_view bytes, bool keepLineFeeds)
-{
-    return toUtf8(makeControlsVisible(decodeText(bytes), keepLineFeeds));
-}
 
 // The letter as it is printed on a key: capitals for the Latin letters.
 char32_t keyCap(char32_t c)
@@ -37,7 +33,7 @@ Accessible dialogObject(const WindowState& frame, bool active)
     Accessible object;
     object.handle = frame.handle;
     object.role = Role::dialog;
-    object.name = visibleUtf8(frame.text, false);
+    object.name = toUtf8(windowName(frame));
     // Every top-level window of this platform is a dialog in a modal run.
     object.states = shownStates | usableStates | bit(State::modal) | (active ? bit(State::active) : 0);
     object.extents = Rect{0, 0, frame.rect.cx, frame.rect.cy};
@@ -54,7 +50,7 @@ Accessible controlObject(const WindowState& control, const WindowState& frame)
     object.states = shownStates;
     if (control.kind == WindowKind::staticText) {
         object.role = Role::label;
-        object.text = makeControlsVisible(decodeText(control.text), true);
+        object.text = messageText(control.text);
         object.name = toUtf8(object.text);
         object.states |= usableStates;
         if (object.text.find(U'\n') != std::u32string::npos)
@@ -62,8 +58,8 @@ Accessible controlObject(const WindowState& control, const WindowState& frame)
         return object;
     }
     object.role = Role::pushButton;
-    const MnemonicText label = parseMnemonic(decodeText(control.text));
-    object.name = toUtf8(makeControlsVisible(label.text, false));
+    const ButtonLabel label = buttonLabel(control.text);
+    object.name = toUtf8(label.text);
     if (label.mnemonic != 0)
         object.keyBinding = "Alt+" + toUtf8(makeControlsVisible(std::u32string(1, keyCap(label.mnemonic)), false));
     if (!(control.style & WS_DISABLED))

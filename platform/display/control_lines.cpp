@@ -1,5 +1,6 @@
 #include "platform/display/control_lines.h"
 
+#include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@ namespace platform {
 
 std::vector<std::u32string> controlLines(const WindowState& control, long width, const MeasureRun& measure)
 {
-    const std::u32string text = makeControlsVisible(decodeText(control.text), true);
+    const std::u32string text = messageText(control.text);
     if (control.style & DT_WORDBREAK)
         return wrapText(text, width, measure);
     std::vector<std::u32string> lines;

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/display/accessibility_switch.h"
 #include "platform/display/registry.h"
+#include "platform/display/shown_text.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -69,6 +70,13 @@ std::string programDirectory()
     return program.substr(0, program.rfind('/'));
 }
 
+// Why the last module could not be loaded; the path in it is outside text.
+std::string loadError()
+{
+    const char* reason = dlerror();
+    return printableText(reason ? reason : "unknown error");
+}
+
 bool serverNamed(const DisplayModule& module)
 {
     const char* server = std::getenv(module.serverVariable);
@@ -85,7 +93,7 @@ void* moduleEntry(const char* file, const char* entry, const char* feature)
     void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     void* function = loaded ? dlsym(loaded, entry) : nullptr;
     if (!function)
-        std::fprintf(stderr, "merivox2: no %s: %s\n", feature, dlerror());
+        std::fprintf(stderr, "merivox2: no %s: %s\n", feature, loadError().c_str());
     return function;
 }
 

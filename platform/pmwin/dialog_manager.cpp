@@ -1,7 +1,8 @@
 // The dialog manager: default processing of a dialog window. Keys move the
 // focus among the controls and press push buttons; commands end the dialog.
-#include "platform/display/text_shaping.h"
 #include "platform/pmwin.h"
+#include "platform/display/shown_text.h"
+#include "platform/display/text_shaping.h"
 #include "platform/pmwin/window_layer.h"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ HWND buttonWithMnemonic(HWND dialog, char32_t typed)
     for (HWND control : controlsOf(dialog)) {
         if (!isUsableButton(control))
             continue;
-        const MnemonicText label = parseMnemonic(decodeText(findWindow(control)->text));
+        const ButtonLabel label = buttonLabel(findWindow(control)->text);
         if (label.mnemonic != 0 && mnemonicMatches(label.mnemonic, typed))
             return control;
     }

@@ -2,6 +2,7 @@
 // carry a control character to the terminal.
 #include "platform/tty/drawing.h"
 
+#include "platform/display/shown_text.h"
 #include "platform/tty/text.h"
 
 #include <curses.h>
@@ -87,8 +88,8 @@ HWND markedButton(const std::vector<const WindowState*>& children)
 void drawButton(const WindowState& button, bool enterPresses, const CellRect& cells, const DrawStyle& style)
 {
     if (cells.width <= 0 || cells.height <= 0) return;
-    const MnemonicText label = parseMnemonic(decodeText(button.text));
-    std::u32string text = makeControlsVisible(label.text, false);
+    const ButtonLabel label = buttonLabel(button.text);
+    std::u32string text = label.text;
     for (char32_t& c : text) c = showableCharacter(c, style.utf8);
 
     attr_t face = A_NORMAL;

@@ -1,5 +1,6 @@
 // Cell widths come from the C library's wcwidth, which follows LC_CTYPE.
 #include "platform/tty/text.h"
+#include "platform/display/shown_text.h"
 
 #include <cwchar>
 
@@ -48,7 +49,7 @@ std::u32string elidedToCells(std::u32string_view text, long cells, bool utf8, bo
 
 std::u32string terminalText(std::string_view bytes, bool keepLineFeeds, bool utf8)
 {
-    std::u32string text = makeControlsVisible(decodeText(bytes), keepLineFeeds);
+    std::u32string text = keepLineFeeds ? messageText(bytes) : lineText(bytes);
     for (char32_t& c : text) c = showableCharacter(c, utf8);
     return text;
 }

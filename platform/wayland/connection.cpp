@@ -1,4 +1,5 @@
 #include "platform/wayland/connection.h"
+#include "platform/display/shown_text.h"
 
 #include <wayland/cursor-shape-v1-client.h>
 #include <wayland/fractional-scale-v1-client.h>
@@ -22,7 +23,7 @@ namespace {
 std::string displayName()
 {
     const char* name = std::getenv("WAYLAND_DISPLAY");
-    return name && *name ? name : "wayland-0";
+    return name && *name ? printableText(name) : "wayland-0";  // outside text, named on stderr
 }
 
 template <typename Proxy>

@@ -3,6 +3,7 @@
 #include "platform/display/clock.h"
 #include "platform/display/control_lines.h"
 #include "platform/display/font_config.h"
+#include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 
 #include <wayland/xdg-shell-client.h>
@@ -49,7 +50,7 @@ bool sameFont(const std::optional<FontRequest>& a, const std::optional<FontReque
 // The title as the compositor and its tools see it: UTF-8, controls visible.
 std::string titleOf(const WindowState& state)
 {
-    return toUtf8(makeControlsVisible(decodeText(state.text), false));
+    return toUtf8(lineText(state.text));
 }
 
 constexpr Rect unknownDesktop{0, 0, 1280, 1024};

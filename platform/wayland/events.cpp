@@ -1,4 +1,5 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
+#include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 #include "platform/display/wait_polling.h"
 #include "platform/wayland/display.h"
@@ -28,7 +29,7 @@ void WaylandDisplay::repaint(WindowRecord& frame)
     frame.dirty = false;
     Painter painter(buffer->image(), scale);
     const FrameLayout layout = surface.layout();
-    paintFrame(painter, *titleFont, layout, makeControlsVisible(decodeText(frame.state.text), false),
+    paintFrame(painter, *titleFont, layout, lineText(frame.state.text),
                surface.activated(), frame.closeBoxHeld);
 
     // Edges are rounded once, so neighbouring controls meet without a gap.

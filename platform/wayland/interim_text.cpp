@@ -1,5 +1,5 @@
 #include "platform/wayland/interim_text.h"
-#include "platform/x11/font_face.h"
+#include "platform/display/font_pattern.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -99,10 +99,10 @@ std::unique_ptr<TextFace> TextFace::open(const FontRequest& request, double scal
     FcPattern* pattern = FcPatternCreate();
     if (!pattern)
         return nullptr;
-    const std::string family = x11::familyForFace(request.face);
+    const std::string family = text::familyForFace(request.face);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    const double points = x11::clampedPoints(request.points);
-    const double pixels = (x11::isSizedByCell(request.face) ? points : points * 96.0 / 72.0) * scale;
+    const double points = text::clampedPoints(request.points);
+    const double pixels = (text::isSizedByCell(request.face) ? points : points * 96.0 / 72.0) * scale;
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixels);
     if (request.bold)
         FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);

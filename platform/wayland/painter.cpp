@@ -1,5 +1,6 @@
 #include "platform/wayland/painter.h"
 #include "platform/display/control_lines.h"
+#include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ void Painter::pushButton(TextFace& font, const WindowState& state, const PixelRe
              {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line});
     }
 
-    MnemonicText text = parseMnemonic(makeControlsVisible(decodeText(state.text), false));
+    ButtonLabel text = buttonLabel(state.text);
     // The label stays inside the bevel and the focus mark (4 units in); one
     // too wide for that ends in "…" and keeps its underline only where it
     // is still shown.

@@ -1,4 +1,5 @@
 #include "platform/x11/connection.h"
+#include "platform/display/shown_text.h"
 
 #include <X11/Xatom.h>
 
@@ -34,7 +35,7 @@ std::unique_ptr<Connection> Connection::open(const char* displayName)
 {
     ::Display* display = XOpenDisplay(displayName);
     if (!display) {
-        std::fprintf(stderr, "merivox2: cannot open display %s\n", displayName);
+        std::fprintf(stderr, "merivox2: cannot open display %s\n", printableText(displayName).c_str());
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(display));

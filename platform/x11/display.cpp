@@ -1,8 +1,8 @@
 // Opening and closing the X11 display, its windows and their fonts.
 #include "platform/x11/display.h"
 #include "platform/display/clock.h"
-#include "platform/display/control_lines.h"
-#include "platform/display/text_shaping.h"
+#include "platform/display/control_text.h"
+#include "platform/display/shown_text.h"
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
@@ -31,7 +31,7 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
         return nullptr;
     auto display = std::make_unique<x11::X11Display>(std::move(connection), std::move(fonts), data);
     if (!display->ready()) {
-        std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", name);
+        std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", printableText(name).c_str());
         return nullptr;
     }
     return display;
@@ -41,20 +41,6 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
 
 namespace platform::x11 {
 namespace {
-
-bool sameFont(const FontRequest& a, const FontRequest& b)
-{
-    return a.points == b.points && a.face == b.face && a.bold == b.bold && a.italic == b.italic;
-}
-
-// The text a window shows, as tools read it back: a button without its "~".
-std::u32string shownText(const WindowState& state)
-{
-    std::u32string text = decodeText(state.text);
-    if (state.kind == WindowKind::pushButton)
-        return parseMnemonic(text).text;
-    return text;
-}
 
 unsigned int pixels(LONG size)
 {
@@ -80,12 +66,10 @@ X11Display::~X11Display()
 {
     if (connection->lost()) {
         // Nothing can be said to a server that is gone; what it held died
-        // with it. Only the font sets themselves are ours to free.
-        for (auto& entry : requestedFonts)
-            if (entry.second)
-                entry.second->leaveFontsToDeadConnection();
-        if (systemFontSet)
-            systemFontSet->leaveFontsToDeadConnection();
+        // with it. Only the text engine and its faces are ours to free: the
+        // Xft fonts stay with Xft, which still lists them.
+        if (textDrawing)
+            textDrawing->abandon();
         return;
     }
     modalGrab.release(*connection);
@@ -99,8 +83,7 @@ X11Display::~X11Display()
     windows.clear();
     if (clientLeader)
         XDestroyWindow(connection->display(), clientLeader);
-    requestedFonts.clear();
-    systemFontSet.reset();
+    textDrawing.reset();
     if (paletteAllocated)
         freePalette(connection->display(), connection->screen(), palette);
     XFlush(connection->display());
@@ -108,64 +91,57 @@ X11Display::~X11Display()
 
 // --- fonts ------------------------------------------------------------------
 
-FontSet* X11Display::systemFont() const
+TextDrawing* X11Display::text() const
 {
-    if (!systemFontTried && !connection->lost()) {
-        systemFontTried = true;
+    if (!textTried && !connection->lost()) {
+        textTried = true;
         fontConfig->wait();
-        systemFontSet = FontSet::open(connection->display(), connection->screen(), FontRequest{10, "", false, false});
-        if (!systemFontSet)
+        textDrawing = TextDrawing::open(connection->display(), connection->screen());
+        if (!textDrawing || !textDrawing->systemFont())
             std::fputs("merivox2: no font found to draw the popup with\n", stderr);
     }
-    return systemFontSet.get();
+    return textDrawing.get();
 }
 
-FontSet* X11Display::fontFor(const std::optional<FontRequest>& request)
+text::Font* X11Display::systemFont() const
 {
-    if (!request)
+    TextDrawing* drawing = text();
+    return drawing ? drawing->systemFont() : nullptr;
+}
+
+text::Font* X11Display::fontFor(const std::optional<FontRequest>& request)
+{
+    if (!request || connection->lost() || !text())
         return systemFont();
-    for (auto& [asked, font] : requestedFonts)
-        if (sameFont(asked, *request))
-            return font ? font.get() : systemFont();
-    if (connection->lost())
-        return nullptr;
-    // Each font is opened once and kept, a failure too.
-    fontConfig->wait();
-    auto font = FontSet::open(connection->display(), connection->screen(), *request);
-    FontSet* result = font.get();
-    requestedFonts.emplace_back(*request, std::move(font));
-    return result ? result : systemFont();
+    text::Font* font = text()->font(*request);
+    return font ? font : systemFont();
 }
 
 FontMetrics X11Display::systemFontMetrics() const
 {
-    FontSet* font = systemFont();
+    text::Font* font = systemFont();
     if (!font)
         return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
     static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const double average = static_cast<double>(font->measure(letters)) / static_cast<double>(letters.size());
+    const double average =
+        static_cast<double>(text()->engine().measure(*font, letters)) / static_cast<double>(letters.size());
     return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
 }
 
 bool X11Display::acceptsFont(const FontRequest& font)
 {
-    if (connection->lost())
+    if (connection->lost() || !text())
         return false;
-    for (auto& [asked, set] : requestedFonts)
-        if (sameFont(asked, font))
-            return set != nullptr;
-    fontFor(font);
-    return requestedFonts.back().second != nullptr;
+    return text()->font(font) != nullptr;
 }
 
 LONG X11Display::textHeight(const WindowState& control)
 {
-    FontSet* font = fontFor(control.font);
+    text::Font* font = fontFor(control.font);
     if (!font)
         return 0;
-    const auto lines = controlLines(control, std::max<LONG>(control.rect.cx, 1),
-                                    [font](std::u32string_view run) { return font->measure(run); });
-    return static_cast<LONG>(lines.size()) * font->height();
+    const int width = static_cast<int>(std::max<LONG>(control.rect.cx, 1));
+    return text::layoutStaticText(text()->engine(), *font, control, width).height;
 }
 
 Rect X11Display::desktopRect() const
@@ -264,11 +240,11 @@ bool X11Display::createWindow(const WindowState& state)
 void X11Display::applyNames(WindowRecord& record)
 {
     if (record.state.parent == HWND_DESKTOP)
-        setWindowTitle(*connection, record.xwindow, shownText(record.state));
+        setWindowTitle(*connection, record.xwindow, windowName(record.state));
     else if (!record.state.visible)
         removeWindowName(*connection, record.xwindow);
     else
-        setWindowName(*connection, record.xwindow, shownText(record.state));
+        setWindowName(*connection, record.xwindow, windowName(record.state));
 }
 
 void X11Display::placeWindow(WindowRecord& record, const WindowState& previous)

@@ -6,11 +6,11 @@
 #include "platform/display.h"
 #include "platform/x11/connection.h"
 #include "platform/display/font_config.h"
-#include "platform/x11/font_set.h"
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
 #include "platform/x11/painter.h"
 #include "platform/x11/session_client.h"
+#include "platform/x11/text_drawing.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -92,9 +92,10 @@ private:
     void completeStartup(Window from);
     HWND firstFrame() const;
 
-    // Fonts
-    FontSet* systemFont() const;
-    FontSet* fontFor(const std::optional<FontRequest>& request);
+    // Fonts: the request's, else the system font; null when there is no font at all.
+    TextDrawing* text() const;
+    text::Font* systemFont() const;
+    text::Font* fontFor(const std::optional<FontRequest>& request);
 
     // Drawing
     void repaintDirty();
@@ -111,9 +112,8 @@ private:
     std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the first font is opened
     Palette palette{};
     bool paletteAllocated = false;
-    mutable std::unique_ptr<FontSet> systemFontSet;
-    mutable bool systemFontTried = false;
-    std::vector<std::pair<FontRequest, std::unique_ptr<FontSet>>> requestedFonts;
+    mutable std::unique_ptr<TextDrawing> textDrawing;
+    mutable bool textTried = false;
     std::map<HWND, WindowRecord> windows;
     std::unordered_map<Window, HWND> handles;
     // The monitor that stands for the desktop, chosen once (under the

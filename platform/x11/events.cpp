@@ -18,7 +18,7 @@ void X11Display::repaint(WindowRecord& record)
     record.dirty = false;
     if (record.state.parent == HWND_DESKTOP || !record.xwindow)
         return;  // the frame is its background colour; the window manager draws the rest
-    FontSet* font = fontFor(record.state.font);
+    text::Font* font = fontFor(record.state.font);
     if (!font)
         return;
     ::Display* display = connection->display();
@@ -38,9 +38,9 @@ void X11Display::repaint(WindowRecord& record)
             return;
     }
     if (record.state.kind == WindowKind::pushButton)
-        paintPushButton(record.draw, palette, *font, record.state, width, height);
+        paintPushButton(record.draw, palette, *text(), *font, record.state, width, height);
     else
-        paintStaticText(record.draw, palette, *font, record.state, width, height);
+        paintStaticText(record.draw, palette, *text(), *font, record.state, width, height);
     // The finished picture becomes the window's background in one step: no
     // flicker, and the server repaints exposures without asking us.
     if (fresh)

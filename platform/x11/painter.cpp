@@ -1,24 +1,20 @@
 #include "platform/x11/painter.h"
-#include "platform/display/control_lines.h"
-#include "platform/display/text_shaping.h"
+#include "platform/display/control_text.h"
+#include "platform/display/palette.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace platform::x11 {
 namespace {
 
-struct Shade {
-    unsigned short red, green, blue;
-};
-
-constexpr Shade faceShade{0xdcdc, 0xdada, 0xd5d5};
-constexpr Shade lightShade{0xffff, 0xffff, 0xffff};
-constexpr Shade shadowShade{0x9494, 0x9292, 0x8d8d};
-constexpr Shade darkShade{0x3030, 0x3030, 0x3030};
-constexpr Shade textShade{0x1010, 0x1010, 0x1010};
-constexpr Shade grayTextShade{0x8080, 0x8080, 0x8080};
-constexpr Shade focusShade{0x2e2e, 0x5c5c, 0xa8a8};
+// 8-bit channels of 0xRRGGBB as Xft's 16-bit ones.
+XRenderColor renderColour(std::uint32_t rgb)
+{
+    const auto channel = [rgb](int shift) { return static_cast<unsigned short>(((rgb >> shift) & 0xFF) * 0x101); };
+    return XRenderColor{channel(16), channel(8), channel(0), 0xffff};
+}
 
 // A push button's label keeps clear of its bevel (up to 3 pixels in) and of
 // the focus mark (4 pixels in).
@@ -58,13 +54,13 @@ bool allocatePalette(::Display* display, int screen, Palette& palette)
 {
     Visual* visual = DefaultVisual(display, screen);
     Colormap colormap = DefaultColormap(display, screen);
-    const std::pair<XftColor*, Shade> entries[] = {
-        {&palette.face, faceShade},   {&palette.light, lightShade},       {&palette.shadow, shadowShade},
-        {&palette.dark, darkShade},   {&palette.text, textShade},         {&palette.grayText, grayTextShade},
-        {&palette.focus, focusShade},
+    const std::pair<XftColor*, std::uint32_t> entries[] = {
+        {&palette.face, palette::face},   {&palette.light, palette::light},       {&palette.shadow, palette::shadow},
+        {&palette.dark, palette::dark},   {&palette.text, palette::text},         {&palette.grayText, palette::grayText},
+        {&palette.focus, palette::focus},
     };
-    for (const auto& [colour, shade] : entries) {
-        XRenderColor value{shade.red, shade.green, shade.blue, 0xffff};
+    for (const auto& [colour, rgb] : entries) {
+        XRenderColor value = renderColour(rgb);
         if (!XftColorAllocValue(display, visual, colormap, &value, colour))
             return false;
     }
@@ -80,8 +76,8 @@ void freePalette(::Display* display, int screen, Palette& palette)
         XftColorFree(display, visual, colormap, colour);
 }
 
-void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
-                     int height)
+void paintPushButton(XftDraw* target, const Palette& palette, TextDrawing& text, text::Font& font,
+                     const WindowState& state, int width, int height)
 {
     fill(target, palette.face, 0, 0, width, height);
     const bool isDefault = (state.style & BS_DEFAULT) != 0;
@@ -98,54 +94,24 @@ void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, con
         edge(target, palette.face, palette.shadow, x + 1, y + 1, w - 2, h - 2);
     }
 
-    MnemonicText label = parseMnemonic(makeControlsVisible(decodeText(state.text), false));
-    // The label stays inside the bevel and the focus mark; one too wide for
-    // that ends in "…" and keeps its underline only where it is still shown.
-    const int room = width - 2 * labelInset;
-    if (font.measure(label.text) > room) {
-        label.text = elided(label.text, room, [&font](std::u32string_view run) { return font.measure(run); });
-        if (label.underlined && *label.underlined + 1 >= label.text.size())
-            label.underlined.reset();
-    }
-    const long labelWidth = font.measure(label.text);
+    // Centred inside the bevel and the focus mark; a label too wide for that
+    // ends in "…" and keeps its underline only where it is still shown.
+    const text::TextLayout label = text::layoutButtonLabel(text.engine(), font, state, width - 2 * labelInset);
     const int shift = state.pressed ? 1 : 0;
-    const int left = static_cast<int>((width - labelWidth) / 2) + shift;
-    const int top = (height - font.height()) / 2 + shift;
-    const int baseline = top + font.ascent();
+    const int top = (height - label.lineHeight) / 2 + shift;
     const bool disabled = (state.style & WS_DISABLED) != 0;
-    const XftColor& ink = disabled ? palette.grayText : palette.text;
-    font.draw(target, ink, left, baseline, label.text);
-
-    if (label.underlined && *label.underlined < label.text.size()) {
-        std::u32string_view text(label.text);
-        const long before = font.measure(text.substr(0, *label.underlined));
-        const long glyph = font.measure(text.substr(*label.underlined, 1));
-        fill(target, ink, left + static_cast<int>(before), baseline + std::max(1, font.descent() / 2),
-             static_cast<int>(glyph), 1);
-    }
+    text.draw(target, disabled ? palette.grayText : palette.text, label, labelInset + shift, top);
     if (state.focused)
         focusMark(target, palette.focus, 4, 4, width - 8, height - 8);
 }
 
-void paintStaticText(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
-                     int height)
+void paintStaticText(XftDraw* target, const Palette& palette, TextDrawing& text, text::Font& font,
+                     const WindowState& state, int width, int height)
 {
     fill(target, palette.face, 0, 0, width, height);
-    const MeasureRun measure = [&font](std::u32string_view run) { return font.measure(run); };
-    const std::vector<std::u32string> lines =
-        fittedLines(controlLines(state, width, measure), width, height, font.height(), measure);
-    const XftColor& ink = (state.style & WS_DISABLED) ? palette.grayText : palette.text;
-    int top = 0;
-    for (const auto& line : lines) {
-        const long lineWidth = font.measure(line);
-        long left = 0;
-        if (state.style & DT_RIGHT)
-            left = width - lineWidth;
-        else if (state.style & DT_CENTER)
-            left = (width - lineWidth) / 2;
-        font.draw(target, ink, static_cast<int>(left), top + font.ascent(), line);
-        top += font.height();
-    }
+    // Whole lines only; when they do not all fit, the last one shown ends in "…".
+    const text::TextLayout message = text::layoutStaticText(text.engine(), font, state, width, height);
+    text.draw(target, (state.style & WS_DISABLED) ? palette.grayText : palette.text, message, 0, 0);
 }
 
 }  // namespace platform::x11

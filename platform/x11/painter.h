@@ -2,7 +2,8 @@
 #pragma once
 
 #include "platform/display.h"
-#include "platform/x11/font_set.h"
+#include "platform/display/text_engine.h"
+#include "platform/x11/text_drawing.h"
 
 #include <X11/Xft/Xft.h>
 
@@ -22,10 +23,11 @@ struct Palette {
 bool allocatePalette(::Display* display, int screen, Palette& palette);
 void freePalette(::Display* display, int screen, Palette& palette);
 
-// Each paints the whole width × height of a control into target.
-void paintPushButton(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
-                     int height);
-void paintStaticText(XftDraw* target, const Palette& palette, FontSet& font, const WindowState& state, int width,
-                     int height);
+// Each paints the whole width × height of a control into target, its text
+// laid out by the shared text engine in font.
+void paintPushButton(XftDraw* target, const Palette& palette, TextDrawing& text, text::Font& font,
+                     const WindowState& state, int width, int height);
+void paintStaticText(XftDraw* target, const Palette& palette, TextDrawing& text, text::Font& font,
+                     const WindowState& state, int width, int height);
 
 }  // namespace platform::x11

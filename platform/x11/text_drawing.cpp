@@ -1,0 +1,116 @@
+#include "platform/x11/text_drawing.h"
+
+#include <fontconfig/fcfreetype.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace platform::x11 {
+namespace {
+
+constexpr double defaultDpi = 96.0;
+
+short coordinate(int value)
+{
+    return static_cast<short>(std::clamp(value, SHRT_MIN, SHRT_MAX));
+}
+
+// What Xft reads of a face's pattern. A face the engine shares (FC_FT_FACE)
+// goes without its file name, so that Xft draws with the engine's own
+// FreeType face rather than opening the file a second time.
+FcPattern* patternForXft(const FcPattern* face)
+{
+    FT_Face shared = nullptr;
+    const bool sharing = FcPatternGetFTFace(face, FC_FT_FACE, 0, &shared) == FcResultMatch && shared;
+    FcObjectSet* objects = FcObjectSetBuild(
+        FC_FAMILY, FC_STYLE, FC_INDEX, FC_FT_FACE, FC_PIXEL_SIZE, FC_ASPECT, FC_ANTIALIAS, FC_RGBA, FC_MATRIX,
+        XFT_RENDER, FC_EMBEDDED_BITMAP, FC_HINTING, FC_EMBOLDEN, FC_HINT_STYLE, FC_VERTICAL_LAYOUT, FC_AUTOHINT,
+        FC_GLOBAL_ADVANCE, FC_SPACING, FC_MINSPACE, FC_CHAR_WIDTH, FC_CHARSET, FC_LCD_FILTER, FC_COLOR,
+        XFT_MAX_GLYPH_MEMORY, nullptr);
+    if (!objects)
+        return nullptr;
+    if (!sharing)
+        FcObjectSetAdd(objects, FC_FILE);
+    FcPattern* pattern = FcPatternFilter(const_cast<FcPattern*>(face), objects);
+    FcObjectSetDestroy(objects);
+    return pattern;
+}
+
+}  // namespace
+
+double fontDpi(::Display* display)
+{
+    const char* value = XGetDefault(display, "Xft", "dpi");
+    if (!value)
+        return defaultDpi;
+    char* end = nullptr;
+    const double dpi = std::strtod(value, &end);
+    return end != value && dpi >= 24.0 && dpi <= 1200.0 ? dpi : defaultDpi;
+}
+
+std::unique_ptr<TextDrawing> TextDrawing::open(::Display* display, int screen)
+{
+    text::TextEngine::Options options;
+    // Xft's defaults from the user's resources (antialias, hinting, hint
+    // style) for the engine's faces, as for any Xft font.
+    options.substitute = [display, screen](FcPattern* pattern) { XftDefaultSubstitute(display, screen, pattern); };
+    auto engine = text::TextEngine::create(std::move(options));
+    if (!engine)
+        return nullptr;
+    return std::unique_ptr<TextDrawing>(new TextDrawing(display, std::move(engine)));
+}
+
+TextDrawing::TextDrawing(::Display* display, std::unique_ptr<text::TextEngine> engine)
+    : dpy(display), scale{fontDpi(display), 1.0}, textEngine(std::move(engine))
+{
+}
+
+TextDrawing::~TextDrawing()
+{
+    if (abandoned)
+        return;
+    for (auto& [face, font] : xftFonts)
+        if (font)
+            XftFontClose(dpy, font);
+}
+
+text::Font* TextDrawing::systemFont()
+{
+    return font(FontRequest{10, "", false, false});
+}
+
+text::Font* TextDrawing::font(const FontRequest& request)
+{
+    return textEngine->openFont(request, scale);
+}
+
+XftFont* TextDrawing::xftFont(const text::FontFace& face)
+{
+    for (auto& [known, font] : xftFonts)
+        if (known == &face)
+            return font;
+    XftFont* font = nullptr;
+    if (FcPattern* pattern = patternForXft(face.pattern())) {
+        font = XftFontOpenPattern(dpy, pattern);  // takes the pattern when it opens
+        if (!font)
+            FcPatternDestroy(pattern);
+    }
+    xftFonts.emplace_back(&face, font);
+    return font;
+}
+
+void TextDrawing::draw(XftDraw* target, const XftColor& colour, const text::TextLayout& layout, int x, int y)
+{
+    specs.clear();
+    for (const text::PlacedGlyph& glyph : layout.glyphs)
+        if (XftFont* font = glyph.face ? xftFont(*glyph.face) : nullptr)
+            specs.push_back(XftGlyphFontSpec{font, glyph.glyph, coordinate(x + glyph.x), coordinate(y + glyph.y)});
+    if (!specs.empty())
+        XftDrawGlyphFontSpec(target, &colour, specs.data(), static_cast<int>(specs.size()));
+    if (const auto& line = layout.underline; line && line->width > 0)
+        XftDrawRect(target, &colour, x + line->x, y + line->y, static_cast<unsigned>(line->width),
+                    static_cast<unsigned>(line->height));
+}
+
+}  // namespace platform::x11
