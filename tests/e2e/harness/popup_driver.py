@@ -15,6 +15,7 @@ from .xsession import HANG_SECONDS, XSession, require_tools, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
 FONT_METRICS = os.environ.get("FONT_METRICS", "")
+TEXT_RENDER_CHECK = os.environ.get("TEXT_RENDER_CHECK", "")
 THREE_BUTTONS = ["Save the changes?", "Editor", "/B1:~Yes", "/B2:~No", "/B3:~Later"]
 # A popup ignores keys and clicks for this long after it is shown: they were
 # typed for another window. It is shown before its window is mapped, so this
@@ -151,6 +152,14 @@ def check(condition, message):
 def expect_exit(popup, code, how):
     got = popup.exit_code()
     check(got == code, "%s: exit %d, expected %d" % (how, got, code))
+
+
+def render_check(session, window, style, font, text, pictures=None):
+    """The message control as shown against the engine's own rendering of
+    text: (pixels, inked, differing, most), see text_render_check.cpp."""
+    argv = [TEXT_RENDER_CHECK, str(window), str(style), font, text] + ([pictures] if pictures else [])
+    out = subprocess.run(argv, env=session.env, capture_output=True, check=True).stdout.decode()
+    return tuple(int(v) for v in re.findall(r"\d+", out))
 
 
 def font_metrics(session):

@@ -132,20 +132,26 @@ _xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_u
 _xlib.XFree.argtypes = [ctypes.c_void_p]
 
 
-def window_name(client, window):
-    """_NET_WM_NAME as text, None when the window has none."""
+def property_bytes(client, window, name):
+    """A property of 8-bit items as the bytes it holds, None when the window has none."""
     kind, fmt = ctypes.c_ulong(), ctypes.c_int()
     count, rest, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
-    atom = _xlib.XInternAtom(client.dpy, b"_NET_WM_NAME", 0)
+    atom = _xlib.XInternAtom(client.dpy, name, 0)
     if _xlib.XGetWindowProperty(client.dpy, window, atom, 0, 1 << 16, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
                                 ctypes.byref(count), ctypes.byref(rest), ctypes.byref(data)) != 0:
         return None
     if not kind.value:
         return None
-    text = ctypes.string_at(data.value, count.value).decode("utf-8") if data.value else ""
+    value = ctypes.string_at(data.value, count.value) if data.value else b""
     if data.value:
         _xlib.XFree(data)
-    return text
+    return value
+
+
+def window_name(client, window):
+    """_NET_WM_NAME as text, None when the window has none."""
+    value = property_bytes(client, window, b"_NET_WM_NAME")
+    return None if value is None else value.decode("utf-8")
 
 
 _xlib.XCreateSimpleWindow.restype = ctypes.c_ulong

@@ -10,8 +10,8 @@ import sys
 import time
 
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
-                                  font_metrics, run_case)
-from harness.xprobe import RootListener, XClient
+                                  font_metrics, render_check, run_case)
+from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
 
@@ -457,10 +457,117 @@ def session_manager(session):
 # What a case asks of the X server beyond the usual.
 SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"]}
 
+
+# The message control's style: DT_WORDBREAK with the alignment /A: asks for.
+WORD_BREAK, CENTRED, RIGHT = 0x4000, 0x0100, 0x0200
+SCRIPTS = "\u05e2\u05d1\u05e8\u05d9\u05ea: \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd~" \
+          "\u0627\u0644\u0639\u0631\u0628\u064a\u0629: \u0645\u0631\u062d\u0628\u0627 " \
+          "\u0628\u0627\u0644\u0639\u0627\u0644\u0645~" \
+          "Mixed: abc \u05e9\u05dc\u05d5\u05dd 123 \u0645\u0631\u062d\u0628\u0627 def"
+
+
+def drawn_as_rendered(session, popup, text, style, font="", what="", name=None):
+    """The message control (named text, or name) shows, pixel for pixel,
+    what the text engine renders off-screen for its text, font and width
+    (TEXT_SHOTS names a folder to keep both pictures in, to look at them)."""
+    message = popup.control(name or text)
+    shots = os.environ.get("TEXT_SHOTS")
+    if shots:
+        shots = os.path.join(shots, re.sub(r"\W+", "_", what).strip("_") or "message")
+        os.makedirs(shots, exist_ok=True)
+    # The first picture may be taken before the control is drawn.
+    result = wait_until(lambda: (lambda r: r if r[2] == 0 else None)(render_check(session, message, style, font,
+                                                                                    text, shots)),
+                        "%s: the control to show what the engine renders" % what)
+    pixels, inked, differing, most = result
+    # Both pictures blank would match too: the text must have ink, a few
+    # pixels for each of its characters at least.
+    check(inked > 10 * len(text.replace(" ", "")), "%s: the engine inked only %d of %d pixels" % (what, inked, pixels))
+
+
+def scripts_drawn_as_rendered(session):
+    """Hebrew, Arabic and lines mixing both with digits and Latin, in each
+    alignment and in a font of its own: what the popup shows is what the
+    engine lays out, shapes and orders."""
+    text = SCRIPTS.replace("~", "\n")
+    for options, style in (([], WORD_BREAK), (["/A:C"], WORD_BREAK | CENTRED), (["/A:R"], WORD_BREAK | RIGHT)):
+        popup = Popup(session, [SCRIPTS, "\u05db\u05d5\u05ea\u05e8\u05ea", "/B1:~Yes",
+                                "/B2:\u05dc\u05d0"] + options)
+        drawn_as_rendered(session, popup, text, style, what="scripts %s" % " ".join(options))
+        popup.key("Escape")
+        expect_exit(popup, 0, "Escape")
+    popup = Popup(session, [SCRIPTS, "/F:14.Tms Rmn.Bold"])
+    drawn_as_rendered(session, popup, text, WORD_BREAK, "14.Tms Rmn.Bold", what="scripts in a serif font")
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+def control_characters_in_names(session):
+    """ESC and BEL in the title, the message and the buttons: no window name
+    holds them raw (their symbols stand in for them; the message keeps its
+    line feed), so xwininfo prints no control byte into a terminal; the
+    popup draws the symbols. A DISPLAY that cannot be opened is named on
+    stderr the same way."""
+    popup = Popup(session, ["Stop\x1b[2J~bell\x07", "T\x1b]0;owned\x07", "/B1:~Y\x1bes", "/B2:N\x07o"])
+    expected = {popup.frame: "T\u241b]0;owned\u2407"}
+    for window, name, info in popup.controls():
+        if info["map"] == "IsViewable":
+            check(name in ("Stop\u241b[2J\nbell\u2407", "Y\u241bes", "N\u2407o"), "control name %r" % name)
+            expected[window] = name
+    check(len(expected) == 4, "named windows: %r" % expected)
+    client = XClient(session.display)
+    try:
+        for window, name in expected.items():
+            for atom in (b"WM_NAME", b"_NET_WM_NAME") + ((b"WM_ICON_NAME", b"_NET_WM_ICON_NAME")
+                                                          if window == popup.frame else ()):
+                raw = property_bytes(client, window, atom)
+                check(raw is not None, "%s of %r missing" % (atom, name))
+                controls = [b for b in raw if b < 0x20 and b != 0x0a or b == 0x7f]
+                check(not controls, "%s of %r holds control bytes %r" % (atom, name, controls))
+                check(raw.decode("utf-8") == name, "%s %r, expected %r" % (atom, raw, name))
+    finally:
+        client.close()
+    tree = subprocess.run(["xwininfo", "-root", "-tree"], env=session.env, capture_output=True).stdout
+    check(b"\x1b" not in tree and b"\x07" not in tree, "xwininfo -tree prints control bytes")
+    drawn_as_rendered(session, popup, "Stop\x1b[2J\nbell\x07", WORD_BREAK, what="control symbols",
+                      name="Stop\u241b[2J\nbell\u2407")
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+    env = dict(session.env, DISPLAY=":99\x1b[2J\x07")
+    result = subprocess.run([MERIVOX2, "Where?"], env=env, capture_output=True, timeout=HANG_SECONDS,
+                            stdin=subprocess.DEVNULL)
+    check(b"\x1b" not in result.stderr and b"\x07" not in result.stderr, "stderr %r" % result.stderr)
+    check(":99\u241b[2J\u2407".encode() in result.stderr, "DISPLAY not named on stderr: %r" % result.stderr)
+
+
+def shaping_loaded_when_needed(session):
+    """A Latin popup runs without HarfBuzz and FriBidi (the shaping module is
+    not even loaded); a Hebrew one loads them."""
+    def loaded(popup):
+        with open("/proc/%d/maps" % popup.proc.pid) as maps:
+            text = maps.read()
+        return {name for name in ("merivox2-shaping", "libharfbuzz", "libfribidi") if name in text}
+
+    popup = Popup(session, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"])
+    drawn_as_rendered(session, popup, "Disk full\nContinue?", WORD_BREAK, what="latin")
+    check(loaded(popup) == set(), "a Latin popup loaded %r" % loaded(popup))
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+    popup = Popup(session, ["\u05e9\u05dc\u05d5\u05dd", "/B1:~Yes"])
+    drawn_as_rendered(session, popup, "\u05e9\u05dc\u05d5\u05dd", WORD_BREAK, what="hebrew")
+    check(loaded(popup) == {"merivox2-shaping", "libharfbuzz", "libfribidi"}, "a Hebrew popup loaded %r"
+          % loaded(popup))
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
+
+
 CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, command_lines, refused_options, window_manager_hints, ping,
-         startup_notification, without_randr, session_manager)
+         startup_notification, without_randr, session_manager, scripts_drawn_as_rendered,
+         control_characters_in_names, shaping_loaded_when_needed)
 
 
 if __name__ == "__main__":
