@@ -8,7 +8,9 @@
 //   bench_x11 [--rounds N] [--merivox2 PATH] [--also PATH]...
 //
 // --also adds another build of merivox2 to the same run (say, the one
-// before a change), shown below the peers as "merivox2 #2" and so on.
+// before a change), shown below the peers as "merivox2 #2" and so on. Each
+// build also runs with a Hebrew and Arabic message ("... rtl"), which loads
+// shaping and bidirectional order.
 //
 // Run it on a display without a window manager for the steadiest figures
 // (e.g. under `Xvfb -displayfd 3 3>file`). A bare Xlib window (this program
@@ -298,6 +300,16 @@ int main(int argc, char** argv)
         other.name = "merivox2 #" + std::to_string(b + 2);
         other.argv[0] = otherBuilds[b];
         peers.push_back(other);
+    }
+    // Each build once more with the message in Hebrew and Arabic, which loads
+    // shaping and bidirectional order.
+    for (std::size_t p = 0, count = peers.size(); p < count; ++p) {
+        if (peers[p].name.rfind("merivox2", 0) != 0)
+            continue;
+        Peer rightToLeft = peers[p];
+        rightToLeft.name += " rtl";
+        rightToLeft.argv = {peers[p].argv[0], "הדיסק מלא~متابعة؟", "גיבוי", "/B1:~כן", "/B2:~لا"};
+        peers.push_back(rightToLeft);
     }
 
     Bench bench(display);
