@@ -26,6 +26,19 @@ ${merivox_description_intro} Shell scripts branch on that code.
 This package holds the program and shows the popup in the terminal it was
 started from; the display packages it recommends show it on a desktop.")
 
+get_property(merivox_shared GLOBAL PROPERTY MERIVOX_SHARED_COMPONENTS)
+foreach(shared IN LISTS merivox_shared)
+  string(TOUPPER ${shared} component)
+  get_property(holds GLOBAL PROPERTY MERIVOX_SHARED_HOLDS_${shared})
+  set(CPACK_DEBIAN_${component}_PACKAGE_NAME merivox2-${shared})
+  set(CPACK_DEBIAN_${component}_DESCRIPTION
+      "${holds} for merivox2's desktop popups
+${merivox_description_intro}
+This package holds ${holds},
+which the display modules load when a popup needs it.")
+  set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
+endforeach()
+
 get_property(merivox_displays GLOBAL PROPERTY MERIVOX_DISPLAY_COMPONENTS)
 set(merivox_display_packages "")
 foreach(display IN LISTS merivox_displays)
@@ -38,8 +51,13 @@ foreach(display IN LISTS merivox_displays)
 ${merivox_description_intro}
 This package holds the module that shows the popups on ${shows_on};
 merivox2 loads it only when that display is there to show them.")
-  # The module is loaded by this very build of the program.
+  # The module is loaded by this very build of the program, and loads the
+  # shared modules of this very build.
   set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
+  get_property(needs GLOBAL PROPERTY MERIVOX_DISPLAY_NEEDS_${display})
+  foreach(package IN LISTS needs)
+    string(APPEND CPACK_DEBIAN_${component}_PACKAGE_DEPENDS ", ${package} (= ${PROJECT_VERSION})")
+  endforeach()
   # A popup on a desktop is read by screen readers through the bridge.
   list(APPEND recommends merivox2-a11y)
   if(recommends)
@@ -60,7 +78,7 @@ This package holds the module that serves the popups on a desktop to screen
 readers such as Orca over AT-SPI; merivox2 loads it only when assistive
 technology is on.")
 set(CPACK_DEBIAN_A11Y_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENTS_ALL program ${merivox_displays} a11y)
+set(CPACK_COMPONENTS_ALL program ${merivox_shared} ${merivox_displays} a11y)
 
 # The libraries each package needs come from dpkg-shlibdeps (dpkg-dev), run
 # by debian_staging.cmake on the files as they are packaged, which also strips

@@ -57,3 +57,17 @@ function(merivox_display_package display shows_on)
   set_property(GLOBAL PROPERTY MERIVOX_DISPLAY_SHOWS_ON_${display} "${shows_on}")
   set_property(GLOBAL PROPERTY MERIVOX_DISPLAY_RECOMMENDS_${display} "${arg_RECOMMENDS}")
 endfunction()
+
+# merivox_shared_package(<component> "<what it holds>" USED_BY <display>...)
+# makes the component <component> the package merivox2-<component>: a module
+# that several display modules load, which each of their packages depends on
+# (one package holds the file, so that the display packages do not clash).
+function(merivox_shared_package component holds)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" USED_BY)
+  merivox_package_documents(${component} merivox2-${component})
+  set_property(GLOBAL APPEND PROPERTY MERIVOX_SHARED_COMPONENTS ${component})
+  set_property(GLOBAL PROPERTY MERIVOX_SHARED_HOLDS_${component} "${holds}")
+  foreach(display IN LISTS arg_USED_BY)
+    set_property(GLOBAL APPEND PROPERTY MERIVOX_DISPLAY_NEEDS_${display} merivox2-${component})
+  endforeach()
+endfunction()

@@ -1,7 +1,7 @@
 // Opening and closing the Wayland display, its windows and their fonts.
 #include "platform/wayland/display.h"
 #include "platform/display/clock.h"
-#include "platform/display/control_lines.h"
+#include "platform/display/control_text.h"
 #include "platform/display/font_config.h"
 #include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
@@ -39,13 +39,6 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
 
 namespace platform::wayland {
 namespace {
-
-bool sameFont(const std::optional<FontRequest>& a, const std::optional<FontRequest>& b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return a->points == b->points && a->face == b->face && a->bold == b->bold && a->italic == b->italic;
-}
 
 // The title as the compositor and its tools see it: UTF-8, controls visible.
 std::string titleOf(const WindowState& state)
@@ -93,60 +86,62 @@ WaylandDisplay::~WaylandDisplay()
 
 // --- fonts ------------------------------------------------------------------
 
-TextFace* WaylandDisplay::systemFont(double scale) const
+TextDrawing* WaylandDisplay::text() const
 {
-    for (const auto& loaded : fonts)
-        if (!loaded.request && loaded.scale == scale)
-            return loaded.face.get();
-    fontConfig->wait();
-    fonts.push_back({std::nullopt, scale, TextFace::open(FontRequest{10, "", false, false}, scale)});
-    return fonts.back().face.get();
+    if (!textTried) {
+        textTried = true;
+        fontConfig->wait();
+        textDrawing = TextDrawing::open();
+    }
+    return textDrawing.get();
 }
 
-TextFace* WaylandDisplay::fontFor(const std::optional<FontRequest>& request, double scale)
+text::Font* WaylandDisplay::fontFor(const std::optional<FontRequest>& request, double scale) const
 {
-    if (!request)
-        return systemFont(scale);
-    for (const auto& loaded : fonts)
-        if (sameFont(loaded.request, request) && loaded.scale == scale)
-            return loaded.face ? loaded.face.get() : systemFont(scale);
-    // Each font is opened once per scale and kept, a failure too.
-    fontConfig->wait();
-    fonts.push_back({request, scale, TextFace::open(*request, scale)});
-    TextFace* face = fonts.back().face.get();
-    return face ? face : systemFont(scale);
+    TextDrawing* drawing = text();
+    if (!drawing)
+        return nullptr;
+    text::Font* font = request ? drawing->font(*request, scale) : nullptr;
+    return font ? font : drawing->systemFont(scale);
 }
 
 FontMetrics WaylandDisplay::systemFontMetrics() const
 {
-    TextFace* font = systemFont(1.0);
+    text::Font* font = fontFor(std::nullopt, 1.0);
     if (!font)
         return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
     static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const double average = static_cast<double>(font->measure(letters)) / static_cast<double>(letters.size());
+    const double average =
+        static_cast<double>(text()->engine().measure(*font, letters)) / static_cast<double>(letters.size());
     return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
 }
 
+// Device units are logical pixels. The text is drawn at the scale of the
+// output it shows on, where lines are whole pixels of their own: it is
+// measured at each scale it may be drawn at, and needs the most of them.
 LONG WaylandDisplay::textHeight(const WindowState& control)
 {
-    // Device units are logical pixels: measured at scale 1.
-    TextFace* font = fontFor(control.font, 1.0);
-    if (!font)
-        return 0;
-    const auto lines = controlLines(control, std::max<LONG>(control.rect.cx, 1),
-                                    [font](std::u32string_view run) { return font->measure(run); });
-    return static_cast<LONG>(lines.size()) * font->height();
+    std::vector<double> scales{1.0};
+    for (const auto& output : connection->outputs)
+        if (std::ranges::find(scales, double(output->scale)) == scales.end())
+            scales.push_back(output->scale);
+    LONG needed = 0;
+    for (double scale : scales) {
+        text::Font* font = fontFor(control.font, scale);
+        if (!font)
+            continue;
+        const int width = static_cast<int>(std::lround(std::max<LONG>(control.rect.cx, 1) * scale));
+        const int height = text::layoutStaticText(text()->engine(), *font, control, width).height;
+        needed = std::max(needed, static_cast<LONG>(std::ceil(height / scale)));
+    }
+    return needed;
 }
 
 bool WaylandDisplay::acceptsFont(const FontRequest& font)
 {
-    if (connection->lost())
+    if (connection->lost() || !text())
         return false;
-    fontFor(font, 1.0);
-    for (const auto& loaded : fonts)
-        if (sameFont(loaded.request, font) && loaded.scale == 1.0)
-            return loaded.face != nullptr;
-    return false;
+    return text()->font(font, 1.0) != nullptr;
 }
 
 // Where a popup can go: the smallest output, so that it fits on whichever
@@ -197,7 +192,7 @@ bool WaylandDisplay::createWindow(const WindowState& state)
 {
     if (connection->lost() || state.handle == NULLHANDLE || find(state.handle))
         return false;
-    if (!systemFont(1.0))
+    if (!ready())
         return false;
     if (state.parent != HWND_DESKTOP && !find(state.parent))
         return false;
@@ -210,7 +205,7 @@ bool WaylandDisplay::createWindow(const WindowState& state)
 
 void WaylandDisplay::showFrame(WindowRecord& frame)
 {
-    TextFace* title = systemFont(1.0);
+    text::Font* title = fontFor(std::nullopt, 1.0);
     frame.surface = std::make_unique<PopupSurface>(*connection, roleFor(frame), titleOf(frame.state),
                                                    std::max<LONG>(frame.state.rect.cx, 1),
                                                    std::max<LONG>(frame.state.rect.cy, 1), title ? title->height() : 16);

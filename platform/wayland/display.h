@@ -8,7 +8,7 @@
 #include "platform/display/font_config.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/cursor.h"
-#include "platform/wayland/interim_text.h"
+#include "platform/wayland/text_drawing.h"
 #include "platform/wayland/popup_surface.h"
 #include "platform/wayland/seat.h"
 
@@ -54,7 +54,7 @@ public:
     void beep(ULONG frequencyHz, ULONG durationMs) override;
 
     // Whether a popup can be drawn at all: the system font was found.
-    bool ready() const { return systemFont(1.0) != nullptr; }
+    bool ready() const { return fontFor(std::nullopt, 1.0) != nullptr; }
 
 private:
     struct WindowRecord {
@@ -76,9 +76,11 @@ private:
     PopupSurface::Role roleFor(const WindowRecord& frame) const;
     HWND childAt(const WindowRecord& frame, double x, double y);
 
-    // Fonts at a scale (buffer pixels per logical pixel)
-    TextFace* systemFont(double scale) const;
-    TextFace* fontFor(const std::optional<FontRequest>& request, double scale);
+    // Fonts at a scale (buffer pixels per logical pixel): a control's own,
+    // else the system font; null when the text engine has no font at all.
+    text::Font* fontFor(const std::optional<FontRequest>& request, double scale) const;
+    // The text engine, started the first time a font is needed; null when it cannot start.
+    TextDrawing* text() const;
 
     // Drawing
     void repaintDirty();
@@ -95,7 +97,9 @@ private:
     void pointerButton(Seat& seat, wl_surface* surface, bool pressed) override;
 
     std::unique_ptr<Connection> connection;
-    std::unique_ptr<FontConfigLoad> fontConfig;
+    std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the text engine starts
+    mutable std::unique_ptr<TextDrawing> textDrawing;
+    mutable bool textTried = false;
     xkb_context* keyContext = nullptr;
     std::vector<std::unique_ptr<Seat>> seats;
     Cursor cursor;
@@ -103,13 +107,6 @@ private:
     std::deque<DisplayEvent> pending;
     HWND modalWindow = NULLHANDLE;
     WaitSource* waitSource = nullptr;  // the accessibility bus, when it is served
-
-    struct LoadedFont {
-        std::optional<FontRequest> request;  // none: the system font
-        double scale;
-        std::unique_ptr<TextFace> face;      // null: the font could not be had
-    };
-    mutable std::vector<LoadedFont> fonts;
 };
 
 }  // namespace platform::wayland

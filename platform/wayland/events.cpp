@@ -1,4 +1,5 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
+#include "platform/display/palette.h"
 #include "platform/display/shown_text.h"
 #include "platform/display/text_shaping.h"
 #include "platform/display/wait_polling.h"
@@ -20,32 +21,30 @@ void WaylandDisplay::repaint(WindowRecord& frame)
 {
     PopupSurface& surface = *frame.surface;
     const double scale = surface.scale();
-    TextFace* titleFont = systemFont(scale);
+    text::Font* titleFont = fontFor(std::nullopt, scale);
     if (!titleFont)
         return;
     ShmBuffer* buffer = surface.nextBuffer();
     if (!buffer)
         return;  // both pictures are still the compositor's: drawn when one comes back
     frame.dirty = false;
-    Painter painter(buffer->image(), scale);
+    Painter painter(buffer->image(), scale, *text());
     const FrameLayout layout = surface.layout();
     paintFrame(painter, *titleFont, layout, lineText(frame.state.text),
                surface.activated(), frame.closeBoxHeld);
 
     // Edges are rounded once, so neighbouring controls meet without a gap.
     auto area = [&](double x, double y, double width, double height) {
-        const int left = painter.pixels(layout.contentX() + x), top = painter.pixels(layout.contentY() + y);
-        return PixelRect{left, top, painter.pixels(layout.contentX() + x + width) - left,
-                         painter.pixels(layout.contentY() + y + height) - top};
+        return painter.area(layout.contentX() + x, layout.contentY() + y, width, height);
     };
     const LONG frameHeight = frame.state.rect.cy;
-    painter.fill(shade::face, area(0, 0, layout.contentWidth, layout.contentHeight));
+    painter.fill(palette::face, area(0, 0, layout.contentWidth, layout.contentHeight));
     for (auto& [handle, child] : windows) {
         if (child.state.parent != frame.state.handle || !child.state.visible)
             continue;
         const Rect& rect = child.state.rect;
         const PixelRect where = area(rect.x, frameHeight - (rect.y + rect.cy), rect.cx, rect.cy);
-        TextFace* font = fontFor(child.state.font, scale);
+        text::Font* font = fontFor(child.state.font, scale);
         if (!font)
             continue;
         if (child.state.kind == WindowKind::pushButton)

@@ -1,4 +1,5 @@
 #include "platform/wayland/own_frame.h"
+#include "platform/display/palette.h"
 
 namespace platform::wayland {
 
@@ -31,33 +32,30 @@ FramePart framePartAt(const FrameLayout& layout, double x, double y)
     return FramePart::border;
 }
 
-void paintFrame(Painter& painter, TextFace& titleFont, const FrameLayout& layout, std::u32string_view title,
+void paintFrame(Painter& painter, text::Font& titleFont, const FrameLayout& layout, std::u32string_view title,
                 bool active, bool closePressed)
 {
     if (!layout.framed())
         return;
-    auto area = [&painter](int x, int y, int width, int height) {
-        const int left = painter.pixels(x), top = painter.pixels(y);
-        return PixelRect{left, top, painter.pixels(x + width) - left, painter.pixels(y + height) - top};
-    };
-    const PixelRect whole = area(0, 0, layout.width(), layout.height());
-    const PixelRect bar = area(layout.border, layout.border, layout.width() - 2 * layout.border, layout.titleHeight);
-    painter.fill(shade::dark, whole);
-    painter.fill(active ? shade::focus : shade::shadow, bar);
+    const PixelRect whole = painter.area(0, 0, layout.width(), layout.height());
+    const PixelRect bar =
+        painter.area(layout.border, layout.border, layout.width() - 2 * layout.border, layout.titleHeight);
+    painter.fill(palette::dark, whole);
+    painter.fill(active ? palette::focus : palette::shadow, bar);
 
     const int box = layout.closeBoxSize();
-    const PixelRect closeBox = area(layout.closeBoxX(), layout.closeBoxY(), box, box);
-    painter.fill(shade::face, closeBox);
+    const PixelRect closeBox = painter.area(layout.closeBoxX(), layout.closeBoxY(), box, box);
+    painter.fill(palette::face, closeBox);
     if (closePressed)
-        painter.edge(shade::shadow, shade::light, closeBox);
+        painter.edge(palette::shadow, palette::light, closeBox);
     else
-        painter.edge(shade::light, shade::shadow, closeBox);
+        painter.edge(palette::light, palette::shadow, closeBox);
     const int inset = painter.pixels(box / 4.0 + 1);
-    painter.cross(shade::text, {closeBox.x + inset, closeBox.y + inset, closeBox.width - 2 * inset,
+    painter.cross(palette::text, {closeBox.x + inset, closeBox.y + inset, closeBox.width - 2 * inset,
                                 closeBox.height - 2 * inset});
 
     const int textLeft = painter.pixels(layout.border + 6);
-    painter.label(titleFont, shade::light, title, {textLeft, bar.y, closeBox.x - painter.pixels(4) - textLeft,
+    painter.label(titleFont, palette::light, title, {textLeft, bar.y, closeBox.x - painter.pixels(4) - textLeft,
                                                   bar.height});
 }
 

@@ -4,7 +4,7 @@
 // with the title and a close box, so it can still be moved and closed.
 #pragma once
 
-#include "platform/wayland/interim_text.h"
+#include "platform/display/text_engine.h"
 #include "platform/wayland/painter.h"
 
 #include <string_view>
@@ -39,7 +39,7 @@ FrameLayout framed(int contentWidth, int contentHeight, int titleTextHeight);
 FramePart framePartAt(const FrameLayout& layout, double x, double y);
 
 // Paints border and title bar over the whole surface; the content is painted after.
-void paintFrame(Painter& painter, TextFace& titleFont, const FrameLayout& layout, std::u32string_view title,
+void paintFrame(Painter& painter, text::Font& titleFont, const FrameLayout& layout, std::u32string_view title,
                 bool active, bool closePressed);
 
 }  // namespace platform::wayland

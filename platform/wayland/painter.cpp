@@ -1,12 +1,25 @@
 #include "platform/wayland/painter.h"
-#include "platform/display/control_lines.h"
-#include "platform/display/shown_text.h"
-#include "platform/display/text_shaping.h"
+#include "platform/display/control_text.h"
+#include "platform/display/palette.h"
+#include "platform/wayland/text_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace platform::wayland {
+namespace {
+
+// The room a label keeps from the button's edges: inside its bevels and
+// its focus mark, which is drawn four units in.
+constexpr double labelMargin = 6;
+
+pixman_color_t pixmanColour(std::uint32_t rgb)
+{
+    const auto channel = [rgb](int shift) { return static_cast<std::uint16_t>(((rgb >> shift) & 0xFF) * 0x101); };
+    return pixman_color_t{channel(16), channel(8), channel(0), 0xffff};
+}
+
+}  // namespace
 
 int Painter::pixels(double logical) const
 {
@@ -18,15 +31,22 @@ int Painter::lineWidth() const
     return std::max(1, pixels(1));
 }
 
-void Painter::fill(const pixman_color_t& colour, const PixelRect& area)
+PixelRect Painter::area(double x, double y, double width, double height) const
+{
+    const int left = pixels(x), top = pixels(y);
+    return PixelRect{left, top, pixels(x + width) - left, pixels(y + height) - top};
+}
+
+void Painter::fill(std::uint32_t colour, const PixelRect& area)
 {
     if (area.width <= 0 || area.height <= 0)
         return;
-    pixman_box32_t box{area.x, area.y, area.x + area.width, area.y + area.height};
-    pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &colour, 1, &box);
+    const pixman_color_t value = pixmanColour(colour);
+    const pixman_box32_t box{area.x, area.y, area.x + area.width, area.y + area.height};
+    pixman_image_fill_boxes(PIXMAN_OP_SRC, target, &value, 1, &box);
 }
 
-void Painter::edge(const pixman_color_t& topLeft, const pixman_color_t& bottomRight, const PixelRect& a)
+void Painter::edge(std::uint32_t topLeft, std::uint32_t bottomRight, const PixelRect& a)
 {
     const int line = lineWidth();
     fill(topLeft, {a.x, a.y, a.width - line, line});
@@ -35,7 +55,7 @@ void Painter::edge(const pixman_color_t& topLeft, const pixman_color_t& bottomRi
     fill(bottomRight, {a.x + a.width - line, a.y, line, a.height});
 }
 
-void Painter::focusMark(const pixman_color_t& colour, const PixelRect& a)
+void Painter::focusMark(std::uint32_t colour, const PixelRect& a)
 {
     const int line = lineWidth();
     for (int i = 0; i < a.width; i += 2 * line) {
@@ -48,7 +68,7 @@ void Painter::focusMark(const pixman_color_t& colour, const PixelRect& a)
     }
 }
 
-void Painter::cross(const pixman_color_t& colour, const PixelRect& a)
+void Painter::cross(std::uint32_t colour, const PixelRect& a)
 {
     const int line = std::max(1, lineWidth() + lineWidth() / 2);
     const int size = std::min(a.width, a.height);
@@ -58,99 +78,52 @@ void Painter::cross(const pixman_color_t& colour, const PixelRect& a)
     }
 }
 
-void Painter::clipTo(const PixelRect& area)
+void Painter::label(text::Font& font, std::uint32_t colour, std::u32string_view line, const PixelRect& area)
 {
-    pixman_region32_t region;
-    pixman_region32_init_rect(&region, area.x, area.y, static_cast<unsigned>(std::max(0, area.width)),
-                              static_cast<unsigned>(std::max(0, area.height)));
-    pixman_image_set_clip_region32(target, &region);
-    pixman_region32_fini(&region);
+    text::LayoutOptions options;
+    options.width = area.width;
+    options.ellipsis = true;
+    const text::TextLayout layout = text.engine().layout(font, line, options);
+    text.draw(target, colour, layout, area.x, area.y + (area.height - layout.lineHeight) / 2, area);
 }
 
-void Painter::unclip()
+void Painter::pushButton(text::Font& font, const WindowState& state, const PixelRect& area)
 {
-    pixman_image_set_clip_region32(target, nullptr);
-}
-
-void Painter::label(TextFace& font, const pixman_color_t& colour, std::u32string_view text, const PixelRect& area)
-{
-    clipTo(area);
-    const int top = area.y + (area.height - font.height()) / 2;
-    font.draw(target, colour, area.x, top + font.ascent(), text);
-    unclip();
-}
-
-void Painter::pushButton(TextFace& font, const WindowState& state, const PixelRect& area)
-{
-    clipTo(area);
-    fill(shade::face, area);
+    fill(palette::face, area);
     const int line = lineWidth();
     PixelRect border = area;
     if ((state.style & BS_DEFAULT) || state.focused) {
         // The button that Enter presses carries a heavier outline.
-        edge(shade::dark, shade::dark, border);
+        edge(palette::dark, palette::dark, border);
         border = {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line};
     }
     if (state.pressed) {
-        edge(shade::shadow, shade::shadow, border);
+        edge(palette::shadow, palette::shadow, border);
     } else {
-        edge(shade::light, shade::dark, border);
-        edge(shade::face, shade::shadow,
+        edge(palette::light, palette::dark, border);
+        edge(palette::face, palette::shadow,
              {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line});
     }
 
-    ButtonLabel text = buttonLabel(state.text);
-    // The label stays inside the bevel and the focus mark (4 units in); one
-    // too wide for that ends in "…" and keeps its underline only where it
-    // is still shown.
-    const int room = area.width - 2 * pixels(6);
-    if (font.measure(text.text) > room) {
-        text.text = elided(text.text, room, [&font](std::u32string_view run) { return font.measure(run); });
-        if (text.underlined && *text.underlined + 1 >= text.text.size())
-            text.underlined.reset();
-    }
-    const long labelWidth = font.measure(text.text);
+    // Centred between the margins; a label wider than that ends in "…".
+    const int margin = pixels(labelMargin);
+    const text::TextLayout label = text::layoutButtonLabel(text.engine(), font, state, area.width - 2 * margin);
     const int shift = state.pressed ? line : 0;
-    const int left = area.x + shift + static_cast<int>((area.width - labelWidth) / 2);
-    const int top = area.y + (area.height - font.height()) / 2 + shift;
-    const int baseline = top + font.ascent();
-    const pixman_color_t& ink = (state.style & WS_DISABLED) ? shade::grayText : shade::text;
-    font.draw(target, ink, left, baseline, text.text);
-    if (text.underlined && *text.underlined < text.text.size()) {
-        std::u32string_view shown(text.text);
-        const long before = font.measure(shown.substr(0, *text.underlined));
-        const long glyph = font.measure(shown.substr(*text.underlined, 1));
-        fill(ink, {left + static_cast<int>(before), baseline + std::max(line, font.descent() / 2),
-                   static_cast<int>(glyph), line});
-    }
+    const int top = area.y + (area.height - label.lineHeight) / 2 + shift;
+    const std::uint32_t ink = (state.style & WS_DISABLED) ? palette::grayText : palette::text;
+    text.draw(target, ink, label, area.x + margin + shift, top, area);
     if (state.focused) {
         const int inset = pixels(4);
-        focusMark(shade::focus, {area.x + inset, area.y + inset, area.width - 2 * inset, area.height - 2 * inset});
+        focusMark(palette::focus, {area.x + inset, area.y + inset, area.width - 2 * inset, area.height - 2 * inset});
     }
-    unclip();
 }
 
-void Painter::staticText(TextFace& font, const WindowState& state, const PixelRect& area)
+void Painter::staticText(text::Font& font, const WindowState& state, const PixelRect& area)
 {
-    clipTo(area);
-    fill(shade::face, area);
+    fill(palette::face, area);
     // Whole lines only; when they do not all fit, the last one shown ends in "…".
-    const MeasureRun measure = [&font](std::u32string_view run) { return font.measure(run); };
-    const std::vector<std::u32string> lines =
-        fittedLines(controlLines(state, area.width, measure), area.width, area.height, font.height(), measure);
-    const pixman_color_t& ink = (state.style & WS_DISABLED) ? shade::grayText : shade::text;
-    int top = area.y;
-    for (const auto& line : lines) {
-        const long lineWidth = font.measure(line);
-        long left = area.x;
-        if (state.style & DT_RIGHT)
-            left = area.x + area.width - lineWidth;
-        else if (state.style & DT_CENTER)
-            left = area.x + (area.width - lineWidth) / 2;
-        font.draw(target, ink, static_cast<int>(left), top + font.ascent(), line);
-        top += font.height();
-    }
-    unclip();
+    const text::TextLayout message = text::layoutStaticText(text.engine(), font, state, area.width, area.height);
+    text.draw(target, (state.style & WS_DISABLED) ? palette::grayText : palette::text, message, area.x, area.y, area);
 }
 
 }  // namespace platform::wayland

@@ -1,14 +1,19 @@
 // Drawing the popup into a buffer at the surface's scale: the calm classic
-// look of the X11 display, computed in buffer pixels so that lines and text
-// stay sharp at any scale.
+// look of the X11 display, in its colours (platform/display/palette.h),
+// computed in buffer pixels so that lines and text stay sharp at any scale.
 #pragma once
 
 #include "platform/display.h"
-#include "platform/wayland/interim_text.h"
+#include "platform/display/text_engine.h"
 
 #include <pixman.h>
 
+#include <cstdint>
+#include <string_view>
+
 namespace platform::wayland {
+
+class TextDrawing;
 
 // A rectangle in buffer pixels, origin top left.
 struct PixelRect {
@@ -18,46 +23,41 @@ struct PixelRect {
     int height = 0;
 };
 
-// The popup's colours.
-namespace shade {
-inline constexpr pixman_color_t face{0xdcdc, 0xdada, 0xd5d5, 0xffff};
-inline constexpr pixman_color_t light{0xffff, 0xffff, 0xffff, 0xffff};
-inline constexpr pixman_color_t shadow{0x9494, 0x9292, 0x8d8d, 0xffff};
-inline constexpr pixman_color_t dark{0x3030, 0x3030, 0x3030, 0xffff};
-inline constexpr pixman_color_t text{0x1010, 0x1010, 0x1010, 0xffff};
-inline constexpr pixman_color_t grayText{0x8080, 0x8080, 0x8080, 0xffff};
-inline constexpr pixman_color_t focus{0x2e2e, 0x5c5c, 0xa8a8, 0xffff};
-}  // namespace shade
-
 class Painter {
 public:
-    // scale: buffer pixels per logical pixel.
-    Painter(pixman_image_t* picture, double pixelsPerUnit) : target(picture), scale(pixelsPerUnit) {}
+    // scale: buffer pixels per logical pixel; fonts given to it are opened at that scale.
+    Painter(pixman_image_t* picture, double pixelsPerUnit, TextDrawing& drawing)
+        : target(picture), scale(pixelsPerUnit), text(drawing)
+    {
+    }
 
     // A logical length in buffer pixels; lines are never thinner than one.
     int pixels(double logical) const;
     int lineWidth() const;
+    // A rectangle of logical units in buffer pixels: edges are rounded, so
+    // that neighbouring rectangles meet without a gap.
+    PixelRect area(double x, double y, double width, double height) const;
 
-    void fill(const pixman_color_t& colour, const PixelRect& area);
+    // Colours are 0xRRGGBB.
+    void fill(std::uint32_t colour, const PixelRect& area);
     // A frame of lineWidth: top and left in one colour, bottom and right in another.
-    void edge(const pixman_color_t& topLeft, const pixman_color_t& bottomRight, const PixelRect& area);
+    void edge(std::uint32_t topLeft, std::uint32_t bottomRight, const PixelRect& area);
     // The keyboard focus: a dotted rectangle.
-    void focusMark(const pixman_color_t& colour, const PixelRect& area);
+    void focusMark(std::uint32_t colour, const PixelRect& area);
     // A cross (the close box's mark).
-    void cross(const pixman_color_t& colour, const PixelRect& area);
+    void cross(std::uint32_t colour, const PixelRect& area);
 
-    // Controls, each painting the whole of its area; nothing outside it.
-    void pushButton(TextFace& font, const WindowState& state, const PixelRect& area);
-    void staticText(TextFace& font, const WindowState& state, const PixelRect& area);
-    // One line of text centred vertically in area, starting at its left.
-    void label(TextFace& font, const pixman_color_t& colour, std::u32string_view text, const PixelRect& area);
+    // Controls, each painting the whole of its area and nothing outside it.
+    void pushButton(text::Font& font, const WindowState& state, const PixelRect& area);
+    void staticText(text::Font& font, const WindowState& state, const PixelRect& area);
+    // One line of text, vertically centred in area from its left edge,
+    // ending in "…" where it is wider.
+    void label(text::Font& font, std::uint32_t colour, std::u32string_view line, const PixelRect& area);
 
 private:
-    void clipTo(const PixelRect& area);
-    void unclip();
-
     pixman_image_t* target;
     double scale;
+    TextDrawing& text;
 };
 
 }  // namespace platform::wayland

@@ -32,14 +32,16 @@ program_deb="$scratch/out/merivox2_${version}_$arch.deb"
 x11_deb="$scratch/out/merivox2-x11_${version}_$arch.deb"
 wayland_deb="$scratch/out/merivox2-wayland_${version}_$arch.deb"
 a11y_deb="$scratch/out/merivox2-a11y_${version}_$arch.deb"
+shaping_deb="$scratch/out/merivox2-shaping_${version}_$arch.deb"
 display_debs="$x11_deb $wayland_deb"
-for deb in "$program_deb" $display_debs "$a11y_deb"; do
+for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
     [ -f "$deb" ] || { ls "$scratch/out" >&2; fail "cpack made no $(basename "$deb")"; }
 done
 
 # lintian: no error and no warning, and none of the hardening or stripping
 # notes either (those are fixed by the build, not left to the packager).
-lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs "$a11y_deb" >"$scratch/lintian.log" 2>&1 ||
+lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs "$a11y_deb" "$shaping_deb" \
+    >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
 if grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$scratch/lintian.log" >&2; then
     fail "lintian complains (full output above)"
@@ -51,7 +53,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 relations() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
 has_relation() { relations "$1" "$2" | grep -qx "$3"; }
 
-for deb in "$program_deb" $display_debs "$a11y_deb"; do
+for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
     [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): Version is '$(field "$deb" Version)'"
     [ "$(field "$deb" Maintainer)" = "$maintainer" ] ||
         fail "$(basename "$deb"): Maintainer is '$(field "$deb" Maintainer)'"
@@ -61,7 +63,9 @@ done
 [ "$(field "$x11_deb" Package)" = merivox2-x11 ] || fail "Package is '$(field "$x11_deb" Package)'"
 [ "$(field "$wayland_deb" Package)" = merivox2-wayland ] || fail "Package is '$(field "$wayland_deb" Package)'"
 [ "$(field "$a11y_deb" Package)" = merivox2-a11y ] || fail "Package is '$(field "$a11y_deb" Package)'"
-[ "$( (for deb in "$program_deb" $display_debs "$a11y_deb"; do field "$deb" Description | head -1; done) | sort -u | wc -l)" = 4 ] ||
+[ "$(field "$shaping_deb" Package)" = merivox2-shaping ] || fail "Package is '$(field "$shaping_deb" Package)'"
+[ "$( (for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
+        field "$deb" Description | head -1; done) | sort -u | wc -l)" = 5 ] ||
     fail "two packages have the same short description"
 
 # A headless machine gets the program and the terminal libraries only.
@@ -85,6 +89,15 @@ for deb in $display_debs; do
         fail "$package does not depend on merivox2 (= $version): $(field "$deb" Depends)"
     has_relation "$program_deb" Recommends "$package" || fail "merivox2 does not recommend $package"
     has_relation "$deb" Recommends merivox2-a11y || fail "$package does not recommend merivox2-a11y"
+    # The shaping module is one file that both display modules load.
+    field "$deb" Depends | tr ',' '\n' | grep -qx " *merivox2-shaping (= $version)" ||
+        fail "$package does not depend on merivox2-shaping (= $version): $(field "$deb" Depends)"
+done
+for library in libharfbuzz0b libfribidi0; do
+    has_relation "$shaping_deb" Depends "$library" || fail "merivox2-shaping Depends lacks $library"
+    for deb in "$program_deb" $display_debs; do
+        has_relation "$deb" Depends "$library" && fail "$(field "$deb" Package) Depends on $library"
+    done
 done
 # The accessibility bridge brings libdbus, to desktops only: the display
 # packages recommend it, the program does not need it.
@@ -114,7 +127,8 @@ for path in usr/lib/merivox2/merivox2-a11y.so \
             usr/share/doc/merivox2-a11y/copyright usr/share/doc/merivox2-a11y/changelog.gz; do
     has_file "$a11y_deb" "$path" || fail "merivox2-a11y lacks $path"
 done
-for deb in "$program_deb" $display_debs "$a11y_deb"; do
+has_file "$shaping_deb" usr/lib/merivox2/merivox2-shaping.so || fail "merivox2-shaping lacks its module"
+for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
     contents "$deb" | grep -E 'gtest|/include/|\.a$|_test|fuzz' && fail "$(basename "$deb") carries build or test files"
     dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' &&
         fail "$(basename "$deb") has maintainer scripts or triggers"
@@ -127,6 +141,7 @@ dpkg-deb -x "$program_deb" "$headless"
 dpkg-deb -x "$program_deb" "$desktop"
 dpkg-deb -x "$x11_deb" "$desktop"
 dpkg-deb -x "$wayland_deb" "$desktop"
+dpkg-deb -x "$shaping_deb" "$desktop"
 
 [ "$("$headless/usr/bin/merivox2" --version)" = "merivox2 $version" ] ||
     fail "installed merivox2 --version says '$("$headless/usr/bin/merivox2" --version)'"
@@ -168,8 +183,9 @@ grep -q "^Copyright: $banner_year " "$headless/usr/share/doc/merivox2/copyright"
     fail "copyright file is not of $banner_year"
 
 # X11 from the desktop root: the module is found where the package put it
-# (a one-second popup ends with 40); without the X11 package the program
-# says so and, with no terminal either, ends with 0.
+# (a one-second popup ends with 40), and so is the shaping module (a Hebrew
+# message, and no line about text drawn unshaped); without the X11 package
+# the program says so and, with no terminal either, ends with 0.
 exec 3>"$scratch/display"
 Xvfb -displayfd 3 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -177,7 +193,7 @@ exec 3>&-
 wait_for "[ -s $scratch/display ]" || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
 display=":$(cat "$scratch/display")"
 status=0
-DISPLAY=$display setsid --wait "$desktop/usr/bin/merivox2" "From the X11 package" /T:1 </dev/null 2>"$scratch/x11.err" || status=$?
+DISPLAY=$display setsid --wait "$desktop/usr/bin/merivox2" "From the X11 package: שלום" /T:1 </dev/null 2>"$scratch/x11.err" || status=$?
 [ "$status" = 40 ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages ended with $status, not 40"; }
 [ ! -s "$scratch/x11.err" ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages wrote to stderr"; }
 status=0
@@ -185,12 +201,13 @@ DISPLAY=$display setsid --wait "$headless/usr/bin/merivox2" "No X11 package" /T:
 [ "$status" = 0 ] || fail "without merivox2-x11 the popup ended with $status, not 0"
 grep -q "no X11 support" "$scratch/headless.err" || { cat "$scratch/headless.err" >&2; fail "without merivox2-x11 nothing says why"; }
 
-# Wayland from the desktop root on a private sway: the module is found where
-# the package put it; without the Wayland package the program says so (and,
-# with no X server or terminal either, ends with 0).
+# Wayland from the desktop root on a private sway: the module and the
+# shaping module are found where their packages put them; without the
+# Wayland package the program says so (and, with no X server or terminal
+# either, ends with 0).
 cat >"$scratch/wayland.sh" <<SCRIPT
 status=0
-env -u DISPLAY setsid --wait "$desktop/usr/bin/merivox2" "From the Wayland package" /T:1 </dev/null 2>"$scratch/wayland.err" || status=\$?
+env -u DISPLAY setsid --wait "$desktop/usr/bin/merivox2" "From the Wayland package: שלום" /T:1 </dev/null 2>"$scratch/wayland.err" || status=\$?
 echo \$status >"$scratch/wayland.status"
 status=0
 env -u DISPLAY setsid --wait "$headless/usr/bin/merivox2" "No Wayland package" /T:1 </dev/null 2>"$scratch/no-wayland.err" || status=\$?

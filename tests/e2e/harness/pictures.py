@@ -58,6 +58,10 @@ class Picture:
         return sum(1 for i in range(0, len(self.pixels), 3)
                    if min(self.pixels[i], self.pixels[i + 1], self.pixels[i + 2]) > above)
 
+    def differing(self, other):
+        """How many pixels differ from another picture of the same size."""
+        return sum(1 for i in range(0, len(self.pixels), 3) if self.pixels[i:i + 3] != other.pixels[i:i + 3])
+
     def sharp_edges(self, step=120):
         """Horizontal neighbours whose brightness jumps by more than step:
         (count between an odd pixel and the next, count between an even one

@@ -3,12 +3,14 @@
 // gets as one line, so a test can press and click and read what the window
 // layer would be told.
 //
-//   wayland_display_probe [--own-frame] [--modal] [--no-layer-shell] [TITLE]
+//   wayland_display_probe [--own-frame] [--modal] [--no-layer-shell]
+//                         [--message TEXT] [TITLE]
 //
 //   --own-frame       behave as on a compositor without xdg-decoration: the
 //                     popup draws its own title bar and close box
 //   --modal           the frame is system-modal (an overlay where layer-shell is)
 //   --no-layer-shell  behave as on a compositor without wlr-layer-shell
+//   --message TEXT    the line of text along the top (word-wrapped, "~" breaks it)
 //
 // Lines: "key tab", "key backtab shift", "key character 97 alt",
 // "press 101", "release 0",
@@ -113,6 +115,7 @@ int main(int argc, char** argv)
 {
     bool ownFrame = false, modal = false, layerShell = true;
     std::string title = "Probe";
+    std::string messageText = "The quick brown fox jumps over the lazy dog";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--own-frame") == 0)
             ownFrame = true;
@@ -120,6 +123,8 @@ int main(int argc, char** argv)
             modal = true;
         else if (std::strcmp(argv[i], "--no-layer-shell") == 0)
             layerShell = false;
+        else if (std::strcmp(argv[i], "--message") == 0 && i + 1 < argc)
+            messageText = argv[++i];
         else
             title = argv[i];
     }
@@ -148,8 +153,11 @@ int main(int argc, char** argv)
     text.parent = frameHandle;
     text.kind = WindowKind::staticText;
     text.style = SS_TEXT | DT_WORDBREAK;
-    text.text = "The quick brown fox jumps over the lazy dog";
-    text.rect = {6, 80, 288, 40};
+    text.text = messageText;
+    for (char& c : text.text)
+        if (c == '~')
+            c = '\n';
+    text.rect = {6, 45, 288, 75};
     text.visible = true;
     if (!display.createWindow(frame) || !display.createWindow(control(goButton, "~Go", 20))
         || !display.createWindow(control(stopButton, "~Stop", 160)) || !display.createWindow(text))

@@ -19,10 +19,12 @@ PROBE = os.environ.get("PROBE", "")
 VIRTUAL_POINTER = os.environ.get("VIRTUAL_POINTER", "")
 SHOTS = os.environ.get("SHOTS", "")
 # The probe's frame (window 100): 300 x 120, buttons 101 and 102 of 120 x 30 at x 20 and 160,
-# 10 up from the bottom edge, and a message (103) in the top 40.
+# 10 up from the bottom edge, and a message (103) of 288 x 75 at x 6 along the top.
 FRAME = (300, 120)
 BUTTONS = {101: 20, 102: 160}
-MESSAGE_HEIGHT = 40  # a line of text along the top edge
+MESSAGE = {"x": 6, "y": 0, "width": 288, "height": 75}
+MESSAGE_STYLE = 0x4001  # SS_TEXT | DT_WORDBREAK, as the probe makes it
+TEXT_RENDER = os.environ.get("TEXT_RENDER", "")
 
 
 class Probe:
@@ -132,7 +134,7 @@ def pointer_targets(session):
     probe.window()
     session.click(*button_centre(probe.rect, 101))
     probe.expect("press 101", "release 101")
-    session.click(probe.rect["x"] + 150, probe.rect["y"] + 60)
+    session.click(probe.rect["x"] + 150, probe.rect["y"] + 77)
     probe.expect("press 100", "release 100")
     # Pressed on one button, released on the other: the window layer decides.
     session.pointer_move(*button_centre(probe.rect, 101))
@@ -292,9 +294,51 @@ def scale_changes(session):
     probe.window()
     after = shot(session, "scale-after", probe.rect)
     check(after.width == 2 * probe.rect["width"], "scale 2: %d pixels for %d" % (after.width, probe.rect["width"]))
-    odd, even = after.crop(0, 0, after.width, 2 * MESSAGE_HEIGHT).sharp_edges()
+    odd, even = after.crop(0, 0, after.width, 2 * MESSAGE["height"]).sharp_edges()
     check(odd > 20 and even > 20, "drawn at scale 2, not scaled up: sharp edges odd %d even %d" % (odd, even))
     probe.close()
+
+
+SCRIPTS = [
+    ("hebrew", "\u05e2\u05d1\u05e8\u05d9\u05ea: \u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd"),
+    ("arabic", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629: \u0645\u0631\u062d\u0628\u0627 "
+               "\u0628\u0627\u0644\u0639\u0627\u0644\u0645"),
+    ("mixed", "Mixed: abc \u05e9\u05dc\u05d5\u05dd 123 \u0645\u0631\u062d\u0628\u0627 def"),
+    ("three_lines", "\u05e9\u05dc\u05d5\u05dd~\u0645\u0631\u062d\u0628\u0627~Latin after them"),
+    ("controls", "Bell \x07 and escape \x1b shown as symbols"),
+]
+
+
+def scripts_drawn_as_rendered(session, scale):
+    """Hebrew, Arabic, mixed lines and control characters: what the
+    compositor shows of the message is, pixel for pixel, what the text engine
+    renders off-screen for the same text at the same scale (shaped, in visual
+    order, the controls as their symbols)."""
+    for name, text in SCRIPTS:
+        probe = Probe(session, "--message", text)
+        probe.window()
+        area = {"x": probe.rect["x"] + MESSAGE["x"], "y": probe.rect["y"] + MESSAGE["y"],
+                "width": MESSAGE["width"], "height": MESSAGE["height"]}
+        shown = shot(session, "%s-scale%d" % (name, scale), area)
+        reference = os.path.join(session.scratch, "%s-rendered.ppm" % name)
+        subprocess.run([TEXT_RENDER, str(scale), str(MESSAGE["width"]), str(MESSAGE["height"]), str(MESSAGE_STYLE),
+                        text.replace("~", "\n"), reference], check=True)
+        rendered = pictures.read(reference)
+        check((shown.width, shown.height) == (rendered.width, rendered.height),
+              "%s: shown %dx%d, rendered %dx%d" % (name, shown.width, shown.height, rendered.width, rendered.height))
+        check(rendered.dark_pixels() > 30, "%s: the engine inks the text" % name)
+        check(shown.pixels == rendered.pixels, "%s at scale %d: %d pixels differ from the engine's"
+              % (name, scale, shown.differing(rendered)))
+        probe.close()
+
+
+def scripts_at_scale_1(session):
+    scripts_drawn_as_rendered(session, 1)
+
+
+def scripts_at_scale_2(session):
+    session.command("output", "HEADLESS-1", "scale", "2")
+    scripts_drawn_as_rendered(session, 2)
 
 
 def compositor_gone(session):
@@ -309,12 +353,13 @@ def compositor_gone(session):
 
 CASES = {f.__name__: f for f in (pointer_targets, keys, held_key_repeats, key_held_before_the_focus,
                                  keyboard_comes_and_goes, second_seat, own_frame,
-                                 modal_without_layer_shell, scale_changes, compositor_gone)}
+                                 modal_without_layer_shell, scale_changes, scripts_at_scale_1, scripts_at_scale_2,
+                                 compositor_gone)}
 
 
 def main(argv):
-    if not (PROBE and VIRTUAL_POINTER):
-        sys.exit("PROBE and VIRTUAL_POINTER name the programs under test")
+    if not (PROBE and VIRTUAL_POINTER and TEXT_RENDER):
+        sys.exit("PROBE, VIRTUAL_POINTER and TEXT_RENDER name the programs under test")
     # Keys repeat soon and fast, so that a held key shows it well within a second.
     with SwaySession(pointer=True, virtual_pointer=VIRTUAL_POINTER,
                      config_lines=["input type:keyboard repeat_delay 150", "input type:keyboard repeat_rate 40"]) as session:

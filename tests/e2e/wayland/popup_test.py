@@ -101,6 +101,13 @@ def font_metrics(session):
     return tuple(int(v) for v in out.split())
 
 
+def shaping_loaded(popup):
+    """Which of the shaping module and its libraries the popup has loaded."""
+    with open("/proc/%d/maps" % popup.proc.pid) as maps:
+        text = maps.read()
+    return {name for name in ("merivox2-shaping", "libharfbuzz", "libfribidi") if name in text}
+
+
 def keep_shot(session, name, rect):
     """A screenshot to read, and (with SHOTS set) the same as PNG to look at."""
     if SHOTS:
@@ -207,6 +214,7 @@ def window(session):
         check(box.dark_pixels() > 10, "button %d carries a label" % n)
     message = shot.crop(3 * width / 4, 2, 100, height)
     check(message.dark_pixels() > 20, "the message is drawn")
+    check(shaping_loaded(popup) == set(), "a Latin popup loaded %r" % shaping_loaded(popup))
     session.keys("Escape")
     expect_exit(popup, 0, "Escape")
 
@@ -300,8 +308,13 @@ def right_to_left(session):
     check(node.get("name") == "\u05db\u05d5\u05ea\u05e8\u05ea", "Hebrew title: %r" % node.get("name"))
     shot = pictures.read(keep_shot(session, "right-to-left", popup.rect))
     check(shot.crop(0, 0, shot.width, shot.height // 2).dark_pixels() > 50, "the message is drawn")
+    # The display module found the shaping module beside it: shaped, and
+    # nothing on stderr about text drawn unshaped.
+    check(shaping_loaded(popup) == {"merivox2-shaping", "libharfbuzz", "libfribidi"},
+          "a Hebrew popup loaded %r" % shaping_loaded(popup))
     session.type("\u05dc")
     expect_exit(popup, 20, "the Hebrew mnemonic")
+    check(popup.stderr() == "", "stderr %r" % popup.stderr())
 
 
 def activation(session):

@@ -2,8 +2,10 @@
 // the scale makes them: at 1, 1.5 and 2 buffer pixels per logical pixel.
 #include <gtest/gtest.h>
 
+#include "platform/display/palette.h"
 #include "platform/wayland/own_frame.h"
 #include "platform/wayland/painter.h"
+#include "platform/wayland/text_drawing.h"
 
 #include <pixman.h>
 
@@ -17,14 +19,14 @@ using platform::WindowKind;
 using platform::WindowState;
 using platform::wayland::Painter;
 using platform::wayland::PixelRect;
-namespace shade = platform::wayland::shade;
+using platform::wayland::TextDrawing;
+namespace palette = platform::palette;
 
 constexpr std::uint32_t untouched = 0xff00ff00;  // a colour the painter never uses
 
-std::uint32_t rgb(const pixman_color_t& colour)
+std::uint32_t rgb(std::uint32_t colour)
 {
-    return 0xff000000u | (std::uint32_t(colour.red >> 8) << 16) | (std::uint32_t(colour.green >> 8) << 8)
-           | std::uint32_t(colour.blue >> 8);
+    return 0xff000000u | colour;
 }
 
 class Canvas {
@@ -86,21 +88,33 @@ struct ScaleCase {
 
 const ScaleCase scaleCases[] = {{"scale_1", 1.0, 1}, {"scale_1_5", 1.5, 2}, {"scale_2", 2.0, 2}};
 
-class WaylandPainter : public ::testing::TestWithParam<ScaleCase> {};
+class WaylandPainter : public ::testing::TestWithParam<ScaleCase> {
+protected:
+    void SetUp() override
+    {
+        text = TextDrawing::open();
+        ASSERT_NE(text, nullptr);
+        font = text->systemFont(GetParam().scale);
+        ASSERT_NE(font, nullptr);
+    }
+
+    std::unique_ptr<TextDrawing> text;
+    platform::text::Font* font = nullptr;
+};
 
 TEST_P(WaylandPainter, LinesFollowTheScale)
 {
     const ScaleCase& c = GetParam();
     Canvas canvas(100, 60);
-    Painter painter(canvas.target(), c.scale);
+    Painter painter(canvas.target(), c.scale, *text);
     EXPECT_EQ(painter.lineWidth(), c.lineWidth);
     EXPECT_EQ(painter.pixels(10), static_cast<int>(10 * c.scale + 0.5));
     const PixelRect area{10, 10, 50, 30};
-    painter.edge(shade::light, shade::dark, area);
+    painter.edge(palette::light, palette::dark, area);
     EXPECT_EQ(canvas.changedOutside(area), 0);
     for (int i = 0; i < c.lineWidth; ++i) {
-        EXPECT_EQ(canvas.at(area.x + 20, area.y + i), rgb(shade::light)) << "top row " << i;
-        EXPECT_EQ(canvas.at(area.x + 20, area.y + area.height - 1 - i), rgb(shade::dark)) << "bottom row " << i;
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + i), rgb(palette::light)) << "top row " << i;
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + area.height - 1 - i), rgb(palette::dark)) << "bottom row " << i;
     }
     EXPECT_EQ(canvas.at(area.x + 20, area.y + c.lineWidth), untouched) << "inside the edge";
 }
@@ -109,39 +123,35 @@ TEST_P(WaylandPainter, LinesFollowTheScale)
 TEST_P(WaylandPainter, AButtonStaysInItsArea)
 {
     const ScaleCase& c = GetParam();
-    auto font = platform::wayland::TextFace::open(platform::FontRequest{10, "", false, false}, c.scale);
-    ASSERT_NE(font, nullptr);
     Canvas canvas(300, 100);
-    Painter painter(canvas.target(), c.scale);
+    Painter painter(canvas.target(), c.scale, *text);
     const PixelRect area{20, 20, painter.pixels(60), painter.pixels(24)};
     painter.pushButton(*font, button("A label far too long for its button", true, true), area);
     EXPECT_EQ(canvas.changedOutside(area), 0);
     EXPECT_EQ(canvas.count(area, untouched), 0) << "every pixel of the button painted";
-    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(shade::dark)) << "the default button's outline";
-    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y + c.lineWidth), rgb(shade::light)) << "its bevel";
-    EXPECT_GT(canvas.count(area, rgb(shade::focus)), 4) << "the focus mark";
+    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(palette::dark)) << "the default button's outline";
+    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y + c.lineWidth), rgb(palette::light)) << "its bevel";
+    EXPECT_GT(canvas.count(area, rgb(palette::focus)), 4) << "the focus mark";
 }
 
 TEST_P(WaylandPainter, TheOwnFrameDrawsATitleBarAndACloseBox)
 {
     const ScaleCase& c = GetParam();
-    auto font = platform::wayland::TextFace::open(platform::FontRequest{10, "", false, false}, c.scale);
-    ASSERT_NE(font, nullptr);
     const auto layout = platform::wayland::framed(200, 80, 14);
-    Painter painter(nullptr, c.scale);
+    Painter painter(nullptr, c.scale, *text);
     Canvas canvas(painter.pixels(layout.width()), painter.pixels(layout.height()));
-    Painter framePainter(canvas.target(), c.scale);
+    Painter framePainter(canvas.target(), c.scale, *text);
     platform::wayland::paintFrame(framePainter, *font, layout, U"Title", true, false);
     const int barY = framePainter.pixels(layout.border + 1);
-    EXPECT_EQ(canvas.at(framePainter.pixels(layout.width() / 2), barY), rgb(shade::focus)) << "an active bar";
-    EXPECT_EQ(canvas.at(0, framePainter.pixels(layout.height() / 2)), rgb(shade::dark)) << "the border";
+    EXPECT_EQ(canvas.at(framePainter.pixels(layout.width() / 2), barY), rgb(palette::focus)) << "an active bar";
+    EXPECT_EQ(canvas.at(0, framePainter.pixels(layout.height() / 2)), rgb(palette::dark)) << "the border";
     const int boxLeft = framePainter.pixels(layout.closeBoxX() + 1);
     const int boxTop = framePainter.pixels(layout.closeBoxY() + 1);
-    EXPECT_EQ(canvas.at(boxLeft + framePainter.lineWidth(), boxTop + framePainter.lineWidth()), rgb(shade::face))
+    EXPECT_EQ(canvas.at(boxLeft + framePainter.lineWidth(), boxTop + framePainter.lineWidth()), rgb(palette::face))
         << "the close box";
     const PixelRect titleText{framePainter.pixels(layout.border + 4), framePainter.pixels(layout.border),
                               framePainter.pixels(60), framePainter.pixels(layout.titleHeight)};
-    EXPECT_GT(canvas.count(titleText, rgb(shade::light)), 3) << "the title in the bar";
+    EXPECT_GT(canvas.count(titleText, rgb(palette::light)), 3) << "the title in the bar";
     platform::wayland::paintFrame(framePainter, *font, platform::wayland::unframed(200, 80), U"Title", true, false);
 }
 
