@@ -15,6 +15,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 # The X session's helpers serve here too. Its bound against hangs
 # (HANG_SECONDS) is generous; no test measures speed with it.
@@ -128,6 +129,31 @@ class SwaySession:
                 continue
             return node
         return None
+
+    def settled_window(self, pid, running=lambda: None):
+        """The focused window of pid once sway has placed it for good, for
+        tests that aim at its pixels. sway lists a new window before its
+        placement is done, still without a border, and draws the border (and
+        moves the surface into it) only when the client has answered the
+        configure that places it, which takes longer the busier the machine
+        is; it also makes title bars taller when a title needs it and moves
+        the windows down. So: a border, and the same place at two looks in a
+        row. running() raises when the client has ended."""
+        seen = [None]
+
+        def settled():
+            running()
+            node = self.window_of(pid=pid)
+            if not node or not node.get("focused") or node.get("border") == "none":
+                seen[0] = None
+                return None
+            place = (node["rect"], node["window_rect"], node["deco_rect"])
+            if place == seen[0]:
+                return node
+            seen[0] = place
+            time.sleep(0.05)
+            return None
+        return wait_until(settled, "the window of pid %d to be shown with the focus and placed" % pid)
 
     def subscribe(self, events=("window",)):
         """A swaymsg that prints each event of these kinds as one JSON line."""

@@ -36,30 +36,16 @@ class Probe:
         threading.Thread(target=self._read_lines, daemon=True).start()
 
     def window(self):
-        """The probe's window once shown with the focus and settled: sway
-        makes its title bars taller when a title needs it, and moves the
-        windows down after they first appear."""
-        seen = [None]
-
-        def settled():
-            node = self._node()
-            place = node and (node["rect"], node["window_rect"])
-            if place and place == seen[0]:
-                return node
-            seen[0] = place
-            time.sleep(0.05)
-            return None
-        node = wait_until(settled, "the probe's window")
+        """The probe's window once shown with the focus and placed for good."""
+        node = self.session.settled_window(self.proc.pid, self._running)
         outer, inner = node["rect"], node["window_rect"]
         self.rect = {"x": outer["x"] + inner["x"], "y": outer["y"] + inner["y"],
                      "width": inner["width"], "height": inner["height"]}
         return node
 
-    def _node(self):
+    def _running(self):
         if self.proc.poll() is not None:
             raise AssertionError("the probe ended with %d: %s" % (self.proc.returncode, self.proc.stderr.read()))
-        node = self.session.window_of(pid=self.proc.pid)
-        return node if node and node.get("focused") else None
 
     def _read_lines(self):
         for line in self.proc.stdout:
@@ -134,7 +120,8 @@ def pointer_targets(session):
     probe.window()
     session.click(*button_centre(probe.rect, 101))
     probe.expect("press 101", "release 101")
-    session.click(probe.rect["x"] + 150, probe.rect["y"] + 77)
+    # Between the two buttons, below the message: the frame itself.
+    session.click(probe.rect["x"] + 150, probe.rect["y"] + 95)
     probe.expect("press 100", "release 100")
     # Pressed on one button, released on the other: the window layer decides.
     session.pointer_move(*button_centre(probe.rect, 101))

@@ -35,20 +35,19 @@ class Popup:
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
     def mapped(self):
-        """Waits until sway shows the popup focused; returns its tree node."""
-        def shown():
-            if self.proc.poll() is not None:
-                raise AssertionError("merivox2 %r ended early with %d: %s"
-                                     % (self.args, self.proc.returncode, self.proc.stderr.read()))
-            node = self.session.window_of(pid=self.proc.pid)
-            return node if node and node.get("focused") else None
+        """Waits until sway shows the popup focused and placed; returns its tree node."""
         try:
-            self.node = wait_until(shown, "the popup to be shown with the focus")
+            self.node = self.session.settled_window(self.proc.pid, self._running)
         except AssertionError:
             stop(self.proc)
             raise
         self._place()
         return self.node
+
+    def _running(self):
+        if self.proc.poll() is not None:
+            raise AssertionError("merivox2 %r ended early with %d: %s"
+                                 % (self.args, self.proc.returncode, self.proc.stderr.read()))
 
     def _place(self):
         # The surface within sway's frame, in layout coordinates.
@@ -190,15 +189,8 @@ def window(session):
     shows the message and three buttons."""
     width, height = font_metrics(session)
     popup = Popup(session, ["Disk full~Continue?", "Backup \u00fcber \x1b", "/B1:~Yes", "/B2:~No", "/B3:~Later"])
-    popup.mapped()
-    # sway puts its frame around the popup once it has settled the decoration
-    # mode the popup asked for, which can be a moment after the first frame;
-    # the surface then moves inside the frame.
-    def framed():
-        node = session.window_of(pid=popup.proc.pid)
-        return node if node and node.get("border") == "normal" else None
-    node = popup.node = wait_until(framed, "sway to draw the popup's frame (border normal)")
-    popup._place()
+    node = popup.mapped()
+    check(node.get("border") == "normal", "sway draws the popup's frame: border %r" % node.get("border"))
     check(node["type"] == "floating_con", "a fixed-size popup floats: %r" % node["type"])
     check(node.get("app_id") == "merivox2", "app_id %r" % node.get("app_id"))
     check(node.get("name") == "Backup \u00fcber \u241b", "title with its control shown: %r" % node.get("name"))
