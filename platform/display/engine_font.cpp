@@ -1,4 +1,6 @@
 #include "platform/display/engine_font.h"
+#include "platform/display/face_cache.h"
+#include "platform/display/font_config.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -13,16 +15,16 @@ constexpr std::size_t maximumMissing = 64;
 
 }  // namespace
 
-std::unique_ptr<FaceLibrary> FaceLibrary::create(std::function<void(FcPattern*)> substitute)
+std::unique_ptr<FaceLibrary> FaceLibrary::create(std::function<void(FcPattern*)> substitute, FaceCache* cache)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return nullptr;
-    return std::unique_ptr<FaceLibrary>(new FaceLibrary(library, std::move(substitute)));
+    return std::unique_ptr<FaceLibrary>(new FaceLibrary(library, std::move(substitute), cache));
 }
 
-FaceLibrary::FaceLibrary(FT_Library opened, std::function<void(FcPattern*)> hook)
-    : library(opened), substitute(std::move(hook))
+FaceLibrary::FaceLibrary(FT_Library opened, std::function<void(FcPattern*)> hook, FaceCache* faceCache)
+    : library(opened), substitute(std::move(hook)), cache(faceCache)
 {
 }
 
@@ -48,6 +50,24 @@ EngineFace* FaceLibrary::match(const FcPattern* request, char32_t c)
             return nullptr;
         }
     }
+    const std::string key = cache ? faceRequestKey(pattern, substitute) : std::string();
+    EngineFace* found = nullptr;
+    if (!key.empty())
+        if (const CachedFace* cached = cache->find(key))
+            found = open(cached->values, cached->askedPixels);
+    if (!found)
+        found = matchWithFontConfig(pattern, key);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+EngineFace* FaceLibrary::matchWithFontConfig(const FcPattern* request, const std::string& key)
+{
+    if (!loadFontConfig())
+        return nullptr;
+    FcPattern* pattern = FcPatternDuplicate(request);
+    if (!pattern)
+        return nullptr;
     // The order Xft follows: the configuration, then the display's defaults, then fontconfig's.
     FcPattern* matched = nullptr;
     double requestedSize = 12.0;
@@ -60,6 +80,19 @@ EngineFace* FaceLibrary::match(const FcPattern* request, char32_t c)
         matched = FcFontMatch(nullptr, pattern, &result);
     }
     FcPatternDestroy(pattern);
+    if (!matched)
+        return nullptr;
+    CachedFace answer{key, requestedSize, fontFileState(matched), patternValues(matched)};
+    FcPatternDestroy(matched);
+    EngineFace* face = open(answer.values, requestedSize);
+    if (face && !key.empty())
+        cache->remember(std::move(answer));
+    return face;
+}
+
+EngineFace* FaceLibrary::open(const std::vector<PatternValue>& values, double requestedSize)
+{
+    FcPattern* matched = patternFromValues(values);
     if (!matched)
         return nullptr;
     for (const auto& face : faces)

@@ -4,18 +4,21 @@
 #pragma once
 
 #include "platform/display/engine_face.h"
+#include "platform/display/face_values.h"
 #include "platform/display/text_engine.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::text {
 
 class FaceLibrary {
 public:
-    // Null when FreeType cannot be started.
-    static std::unique_ptr<FaceLibrary> create(std::function<void(FcPattern*)> substitute);
+    // Null when FreeType cannot be started. With a cache, requests found in
+    // it are answered without fontconfig, and fontconfig's answers go into it.
+    static std::unique_ptr<FaceLibrary> create(std::function<void(FcPattern*)> substitute, FaceCache* cache);
     ~FaceLibrary();
     FaceLibrary(const FaceLibrary&) = delete;
     FaceLibrary& operator=(const FaceLibrary&) = delete;
@@ -25,10 +28,15 @@ public:
     EngineFace* match(const FcPattern* request, char32_t c = 0);
 
 private:
-    FaceLibrary(FT_Library library, std::function<void(FcPattern*)> substitute);
+    FaceLibrary(FT_Library library, std::function<void(FcPattern*)> substitute, FaceCache* cache);
+    // What fontconfig matches for the pattern (loaded now if it is not yet).
+    EngineFace* matchWithFontConfig(const FcPattern* pattern, const std::string& key);
+    // The face the values describe, opened once for all that describe it.
+    EngineFace* open(const std::vector<PatternValue>& values, double requestedSize);
 
     FT_Library library = nullptr;
     std::function<void(FcPattern*)> substitute;
+    FaceCache* cache = nullptr;
     std::vector<std::unique_ptr<EngineFace>> faces;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/display/font_config.h"
+#include "platform/display/face_cache.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -32,6 +33,12 @@ bool loadCurrentConfig()
     return loaded || FcInit();
 }
 
+// The cache is read either way; fontconfig is loaded only when it is not current.
+bool prepareFaces()
+{
+    return text::userFaceCache().current() || loadFontConfig();
+}
+
 }  // namespace
 
 bool loadFontConfig()
@@ -45,7 +52,7 @@ bool loadFontConfig()
 FontConfigLoad::FontConfigLoad()
 {
     try {
-        loader = std::thread([this] { loaded = loadFontConfig(); });
+        loader = std::thread([this] { loaded = prepareFaces(); });
     } catch (const std::system_error&) {
         // No thread to spare: wait() loads it.
     }
@@ -64,7 +71,7 @@ bool FontConfigLoad::wait()
         if (loader.joinable())
             loader.join();
         else
-            loaded = loadFontConfig();
+            loaded = prepareFaces();
     }
     return loaded;
 }

@@ -1,8 +1,12 @@
-// fontconfig made ready for the popup's few faces, on a thread of its own
-// while a graphical display connects to its server: the system's and the user's configuration
-// and the font caches, as FcInit reads them, without the catalogue of
-// optional configuration files that FcInit also parses (a popup never lists
-// them) and without looking at the font folders again while the popup runs.
+// The popup's faces made ready on a thread of its own while a graphical
+// display connects to its server. When the user's face cache is current
+// (face_cache.h) that is all it takes: fontconfig is not loaded at all
+// unless a request or a character the cache does not hold asks for it
+// later. Otherwise fontconfig is loaded: the system's and the user's
+// configuration and the font caches, as FcInit reads them, without the
+// catalogue of optional configuration files that FcInit also parses (a
+// popup never lists them) and without looking at the font folders again
+// while the popup runs.
 #pragma once
 
 #include <thread>
@@ -16,8 +20,8 @@ public:
     FontConfigLoad(const FontConfigLoad&) = delete;
     FontConfigLoad& operator=(const FontConfigLoad&) = delete;
 
-    // Waits until fontconfig is ready (loading it here when no thread could
-    // be started); false when it cannot be used at all.
+    // Waits until the faces can be asked for (doing the work here when no
+    // thread could be started); false when fontconfig cannot be used at all.
     bool wait();
 
 private:

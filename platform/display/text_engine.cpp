@@ -64,10 +64,15 @@ private:
 
 std::unique_ptr<TextEngine> TextEngine::create(Options options)
 {
-    auto library = FaceLibrary::create(std::move(options.substitute));
+    auto library = FaceLibrary::create(std::move(options.substitute), options.faceCache);
     if (!library)
         return nullptr;
     return std::make_unique<Engine>(std::move(library));
+}
+
+std::unique_ptr<TextEngine> TextEngine::create()
+{
+    return create(Options{});
 }
 
 }  // namespace platform::text

@@ -36,6 +36,8 @@ typedef struct _FcPattern FcPattern;  // fontconfig's pattern (fontconfig/fontco
 
 namespace platform::text {
 
+class FaceCache;
+
 // The resolution a font is drawn at. Its size in pixels is
 // points × dpi / 72 × scale; the text-mode faces, whose size counts the
 // pixels of their character cell, are points × scale pixels.
@@ -149,10 +151,15 @@ public:
         // resources (antialias, hinting, hint style) count for the engine as
         // they do for Xft. The engine sets the pattern's dpi itself first.
         std::function<void(FcPattern*)> substitute;
+        // Where requests are looked up before fontconfig is asked (and
+        // loaded), and its answers kept: the user's cache for a popup
+        // (face_cache.h). Null: fontconfig answers every request.
+        FaceCache* faceCache = nullptr;
     };
 
     // Null when FreeType cannot be started.
-    static std::unique_ptr<TextEngine> create(Options options = {});
+    static std::unique_ptr<TextEngine> create(Options options);
+    static std::unique_ptr<TextEngine> create();
     virtual ~TextEngine() = default;
 
     // The font for a request at a scale; the same request and scale give the

@@ -1,4 +1,5 @@
 #include "platform/x11/text_drawing.h"
+#include "platform/display/face_cache.h"
 
 #include <fontconfig/fcfreetype.h>
 
@@ -26,7 +27,7 @@ FcPattern* patternForXft(const FcPattern* face)
     FcObjectSet* objects = FcObjectSetBuild(
         FC_FAMILY, FC_STYLE, FC_INDEX, FC_FT_FACE, FC_PIXEL_SIZE, FC_ASPECT, FC_ANTIALIAS, FC_RGBA, FC_MATRIX,
         XFT_RENDER, FC_EMBEDDED_BITMAP, FC_HINTING, FC_EMBOLDEN, FC_HINT_STYLE, FC_VERTICAL_LAYOUT, FC_AUTOHINT,
-        FC_GLOBAL_ADVANCE, FC_SPACING, FC_MINSPACE, FC_CHAR_WIDTH, FC_CHARSET, FC_LCD_FILTER, FC_COLOR,
+        FC_GLOBAL_ADVANCE, FC_SPACING, FC_MINSPACE, FC_CHAR_WIDTH, FC_LCD_FILTER, FC_COLOR,
         XFT_MAX_GLYPH_MEMORY, nullptr);
     if (!objects)
         return nullptr;
@@ -34,6 +35,18 @@ FcPattern* patternForXft(const FcPattern* face)
         FcObjectSetAdd(objects, FC_FILE);
     FcPattern* pattern = FcPatternFilter(const_cast<FcPattern*>(face), objects);
     FcObjectSetDestroy(objects);
+    // The engine chooses the glyphs and Xft is asked for them by index only:
+    // an empty character set spares Xft reading every character the face has
+    // (a face's pattern holds none, face_values.h).
+    if (pattern) {
+        FcCharSet* none = FcCharSetCreate();
+        if (!none || !FcPatternAddCharSet(pattern, FC_CHARSET, none)) {
+            FcPatternDestroy(pattern);
+            pattern = nullptr;
+        }
+        if (none)
+            FcCharSetDestroy(none);
+    }
     return pattern;
 }
 
@@ -55,6 +68,7 @@ std::unique_ptr<TextDrawing> TextDrawing::open(::Display* display, int screen)
     // Xft's defaults from the user's resources (antialias, hinting, hint
     // style) for the engine's faces, as for any Xft font.
     options.substitute = [display, screen](FcPattern* pattern) { XftDefaultSubstitute(display, screen, pattern); };
+    options.faceCache = &text::userFaceCache();
     auto engine = text::TextEngine::create(std::move(options));
     if (!engine)
         return nullptr;
