@@ -33,12 +33,6 @@ bool loadCurrentConfig()
     return loaded || FcInit();
 }
 
-// The cache is read either way; fontconfig is loaded only when it is not current.
-bool prepareFaces()
-{
-    return text::userFaceCache().current() || loadFontConfig();
-}
-
 }  // namespace
 
 bool loadFontConfig()
@@ -51,8 +45,13 @@ bool loadFontConfig()
 
 FontConfigLoad::FontConfigLoad()
 {
+    // Reading the cache takes a few stat calls: no thread for that.
+    if (text::userFaceCache().current()) {
+        loaded = true;
+        return;
+    }
     try {
-        loader = std::thread([this] { loaded = prepareFaces(); });
+        loader = std::thread([this] { loaded = loadFontConfig(); });
     } catch (const std::system_error&) {
         // No thread to spare: wait() loads it.
     }
@@ -70,8 +69,8 @@ bool FontConfigLoad::wait()
         waited = true;
         if (loader.joinable())
             loader.join();
-        else
-            loaded = prepareFaces();
+        else if (!loaded)
+            loaded = loadFontConfig();
     }
     return loaded;
 }

@@ -563,11 +563,54 @@ def shaping_loaded_when_needed(session):
 
 
 
+def drawn_from_face_cache(session):
+    """A popup whose faces come from the face cache is, pixel for pixel, the
+    popup fontconfig gives. With an empty cache home the first popup asks
+    fontconfig (its font caches are mapped) and writes the cache; the second
+    finds every face there, its Hebrew fallback too, and never loads
+    fontconfig's configuration."""
+    import tempfile
+
+    def fontconfig_caches(popup):
+        with open("/proc/%d/maps" % popup.proc.pid) as maps:
+            return [line.split()[-1] for line in maps if re.search(r"\.cache-\d+$", line.strip())]
+
+    def settled_picture(popup):
+        last = [None]
+
+        def same_twice():
+            shot = popup.picture(popup.frame)
+            same = last[0] is not None and shot.pixels == last[0].pixels and shot.dark_pixels() > 50
+            last[0] = shot
+            return shot if same else None
+        return wait_until(same_twice, "the popup's picture to settle")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        args = ["Disk full~Continue? \u05e9\u05dc\u05d5\u05dd", "Backup", "/B1:~Yes", "/B2:~No"]
+        pictures = []
+        for run in ("fontconfig", "cache"):
+            popup = Popup(session, args, env={"XDG_CACHE_HOME": scratch})
+            pictures.append(settled_picture(popup))
+            caches = fontconfig_caches(popup)
+            if run == "fontconfig":
+                check(caches, "the first popup did not load fontconfig")
+                check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")
+            else:
+                check(not caches, "the popup from the cache loaded fontconfig: %r" % caches)
+            popup.key("Escape")
+            expect_exit(popup, 0, "Escape (%s)" % run)
+    first, second = pictures
+    check((first.width, first.height) == (second.width, second.height), "sizes differ")
+    differing = sum(1 for i in range(0, len(first.pixels), 3) if first.pixels[i:i + 3] != second.pixels[i:i + 3])
+    check(differing == 0, "%d pixels differ between the popup from fontconfig and the one from the cache"
+          % differing)
+
+
 CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, command_lines, refused_options, window_manager_hints, ping,
          startup_notification, without_randr, session_manager, scripts_drawn_as_rendered,
-         control_characters_in_names, shaping_loaded_when_needed)
+         control_characters_in_names, shaping_loaded_when_needed, drawn_from_face_cache)
 
 
 if __name__ == "__main__":
