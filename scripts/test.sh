@@ -9,6 +9,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 "$top/scripts/install-deps.sh" --test
 
+# The tests' popups keep their face cache here, not in the user's home;
+# emptied on every run so that each run starts as a first start does.
+XDG_CACHE_HOME="$top/build/test-cache"
+rm -rf "$XDG_CACHE_HOME"
+mkdir -m 0700 -p "$XDG_CACHE_HOME"
+export XDG_CACHE_HOME
+
 echo "== build and test (warnings are errors)"
 cmake -S "$top" -B "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMERIVOX_WERROR=ON >/dev/null
 cmake --build "$top/build/test" -j"$jobs"
