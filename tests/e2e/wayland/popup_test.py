@@ -341,9 +341,44 @@ def compositor_gone(session):
     check(len(lines) == 1 and "Wayland" in lines[0], "one line on stderr: %r" % lines)
 
 
+def drawn_from_face_cache(session):
+    """A popup whose faces come from the face cache is, pixel for pixel, the
+    popup fontconfig gives: the first one with an empty cache home asks
+    fontconfig (its font caches are mapped) and writes the cache, the second
+    finds every face there, its Hebrew fallback too, and never loads
+    fontconfig's configuration."""
+    import re
+    import tempfile
+
+    def fontconfig_caches(popup):
+        with open("/proc/%d/maps" % popup.proc.pid) as maps:
+            return [line.split()[-1] for line in maps if re.search(r"\.cache-\d+$", line.strip())]
+
+    with tempfile.TemporaryDirectory() as scratch:
+        args = ["Disk full~Continue? \u05e9\u05dc\u05d5\u05dd", "Backup", "/B1:~Yes", "/B2:~No"]
+        shots = []
+        for run in ("fontconfig", "cache"):
+            popup = Popup(session, args, env=dict(session.env, XDG_CACHE_HOME=scratch))
+            popup.ready()
+            shots.append(pictures.read(keep_shot(session, "face-cache-%s" % run, popup.rect)))
+            caches = fontconfig_caches(popup)
+            if run == "fontconfig":
+                check(caches, "the first popup did not load fontconfig")
+                check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")
+            else:
+                check(not caches, "the popup from the cache loaded fontconfig: %r" % caches)
+            session.keys("Escape")
+            expect_exit(popup, 0, "Escape (%s)" % run)
+    first, second = shots
+    check(first.crop(0, 0, first.width, first.height // 2).dark_pixels() > 50, "the message is drawn")
+    check((first.width, first.height) == (second.width, second.height), "sizes differ")
+    check(first.pixels == second.pixels, "%d pixels differ between the popup from fontconfig and the one from "
+          "the cache" % first.differing(second))
+
+
 CASES = {f.__name__: f for f in (buttons_by_click, click_needs_release_inside, buttons_by_key, close_by_compositor,
                                  timeout, window, usage, system_modal, scale2, right_to_left, activation,
-                                 compositor_gone)}
+                                 compositor_gone, drawn_from_face_cache)}
 SCALES = {"scale2": 2}
 CONFIG = {"activation": ['no_focus [app_id="merivox2"]', "focus_on_window_activation focus"]}
 
