@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
+#include FT_ADVANCES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -156,6 +157,10 @@ bool EngineFace::setUp(double requestedSize)
     if (FT_HAS_COLOR(face))
         loadFlags |= FT_LOAD_COLOR;
     embolden = patternBool(match, FC_EMBOLDEN, false);
+    // Light hinting leaves advances as the outline has them, rounded: the
+    // same whole pixels as a loaded glyph's, at a fraction of the cost.
+    quickAdvances = FT_IS_SCALABLE(face) && !FT_HAS_COLOR(face) && !embolden && !transformed && antialias && hinted
+                    && hintStyle != FC_HINT_NONE && hintStyle < FC_HINT_FULL;
     if (transformed) {
         FT_Matrix shear{static_cast<FT_Fixed>(matrix->xx * 0x10000), static_cast<FT_Fixed>(matrix->xy * 0x10000),
                         static_cast<FT_Fixed>(matrix->yx * 0x10000), static_cast<FT_Fixed>(matrix->yy * 0x10000)};
@@ -208,7 +213,11 @@ std::int32_t EngineFace::advance(std::uint32_t glyph)
     if (auto known = advances.find(glyph); known != advances.end())
         return known->second;
     std::int32_t width = 0;
-    if (load(glyph)) {
+    FT_Fixed outline = 0;  // 16.16 pixels
+    if (quickAdvances && FT_Get_Advance(face, glyph, loadFlags | FT_ADVANCE_FLAG_FAST_ONLY, &outline) == 0) {
+        const FT_Pos pixels26 = (outline + 512) >> 10;  // to 26.6, rounded as a loaded glyph's
+        width = static_cast<std::int32_t>((pixels26 + 32) & ~FT_Pos{63});
+    } else if (load(glyph)) {
         // Whole pixels, as Xft has always advanced, so Latin text keeps its look.
         width = static_cast<std::int32_t>((face->glyph->advance.x + 32) & ~FT_Pos{63});
         if (bitmapScale != 1.0)

@@ -76,6 +76,10 @@ private:
     std::int32_t loadFlags = 0;
     bool monochrome = false;
     bool embolden = false;
+    // Advances read from the font's metrics without loading the glyph: where
+    // loading would give the same whole pixels (light hinting of an outline
+    // face, neither emboldened nor transformed).
+    bool quickAdvances = false;
     int ascentPixels = 0;
     int descentPixels = 0;
     std::unordered_map<std::uint32_t, std::int32_t> advances;

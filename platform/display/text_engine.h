@@ -5,7 +5,11 @@
 // Font, lays a text out into lines of positioned glyphs, and draws those
 // glyphs its own way: X11 through Xft glyph specs (one XftFont per FontFace,
 // opened from the face's pattern), a memory-buffer display with the engine's
-// software renderer (text_renderer.h).
+// software renderer (text_renderer.h). With a face cache (face_cache.h) a
+// face request fontconfig has answered before, with nothing it depends on
+// changed since, is answered without fontconfig, which is then not even
+// loaded; every face is opened from the same plain values (face_values.h)
+// whichever answered.
 //
 // All sizes are whole pixels of the drawing surface at the font's scale; x
 // grows to the right from the layout's left edge, y downwards from its top.
