@@ -10,7 +10,8 @@
 // XWayland, warm (XWayland already running) and cold (the first X client of
 // a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
 // Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
-// floor. Starts its sways itself (through unshare, so also as root).
+// floor. merivox2 draws from the user's face cache; "merivox2 no cache" on
+// Wayland without one, as on a first start. Starts its sways itself (through unshare, so also as root).
 #include "bench_measures.h"
 #include "sway_bench.h"
 
@@ -141,6 +142,8 @@ int main(int argc, char** argv)
         {"merivox2 Wayland", popup, {}},
         {"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11"}},
         {"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11"}, true},
+        // No face cache can be made there: fontconfig is loaded every time.
+        {"merivox2 no cache", popup, {"XDG_CACHE_HOME=/dev/null"}},
     };
     if (onPath("zenity"))
         peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});

@@ -10,7 +10,9 @@
 // --also adds another build of merivox2 to the same run (say, the one
 // before a change), shown below the peers as "merivox2 #2" and so on. Each
 // build also runs with a Hebrew and Arabic message ("... rtl"), which loads
-// shaping and bidirectional order.
+// shaping and bidirectional order. merivox2 draws from a face cache of the
+// run's own; "merivox2 no cache" is the same build with none, so that
+// fontconfig is loaded as on a first start.
 //
 // Run it on a display without a window manager for the steadiest figures
 // (e.g. under `Xvfb -displayfd 3 3>file`). A bare Xlib window (this program
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -285,16 +288,29 @@ int main(int argc, char** argv)
     // xmessage's start depends on the locale: under C.UTF-8 Xt loads a font
     // set for every charset the locale names. merivox2 runs under C.UTF-8.
     const std::vector<std::string> xmessageArgs = {"xmessage", "-buttons", "Yes:10,No:20", "Disk full\nContinue?"};
+    // merivox2's faces come from a face cache of the run's own (filled by
+    // the warm-up run); "no cache" is asked to keep it where none can be
+    // made, so that fontconfig answers every time, as on a first start.
+    char cacheHome[] = "/tmp/bench-x11-cache-XXXXXX";
+    if (!mkdtemp(cacheHome))
+        return 1;
+    const std::vector<std::pair<std::string, std::string>> utf8 = {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}};
+    auto withCache = [&utf8](const char* home) {
+        auto environment = utf8;
+        environment.emplace_back("XDG_CACHE_HOME", home);
+        return environment;
+    };
+    const std::vector<std::string> merivox2Args = {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"};
     std::vector<Peer> peers = {
-        {"merivox2", {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"}, true,
-         {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
+        {"merivox2", merivox2Args, true, withCache(cacheHome)},
         {"xmessage C", xmessageArgs, false, {{"LANG", "C"}, {"LC_ALL", "C"}}},
         {"xmessage UTF-8", xmessageArgs, false, {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}},
         {"bare Xlib", {self, "--bare-window"}, true},
     };
     if (onPath("zenity"))
         peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, false,
-                         {{"LANG", "C.UTF-8"}, {"LC_ALL", "C.UTF-8"}}});
+                         utf8});
+    peers.push_back({"merivox2 no cache", merivox2Args, true, withCache("/dev/null")});
     for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
         Peer other = peers[0];
         other.name = "merivox2 #" + std::to_string(b + 2);
@@ -316,6 +332,8 @@ int main(int argc, char** argv)
     std::vector<std::vector<Sample>> samples(peers.size());
     std::vector<std::vector<Sample>> frameSamples(peers.size());
     std::vector<std::vector<double>> wakeups(peers.size());
+    for (const Peer& peer : peers)  // warm-up: the page cache, and merivox2's face cache
+        bench.run(peer, 0);
     for (int round = 0; round < rounds; ++round)
         for (std::size_t p = 0; p < peers.size(); ++p) {
             if (auto s = bench.run(peers[p], 0))
@@ -343,12 +361,12 @@ int main(int argc, char** argv)
     // Times against xmessage under LANG=C, memory against it under C.UTF-8.
     const std::size_t xmessageC = 1, xmessageUtf8 = 2, bare = 3;
     std::printf("%d rounds, medians; ratio to xmessage in brackets (times: LANG=C, memory: C.UTF-8)\n", rounds);
-    std::printf("%-14s %16s %16s %16s %16s %14s\n", "program", "exec->map ms", "exec->frame ms", "exec->exit ms",
+    std::printf("%-22s %16s %16s %16s %16s %14s\n", "program", "exec->map ms", "exec->frame ms", "exec->exit ms",
                 "peak RSS MiB", "idle wakeups/s");
     for (std::size_t p = 0; p < peers.size(); ++p) {
         const double map = figure(p, &Sample::mapSeconds), shown = frame(p),
                      exit = figure(p, &Sample::exitSeconds), rss = memory(p);
-        std::printf("%-14s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(),
+        std::printf("%-22s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(),
                     map * 1e3, map / figure(xmessageC, &Sample::mapSeconds), shown * 1e3, shown / frame(xmessageC),
                     exit * 1e3, exit / figure(xmessageC, &Sample::exitSeconds), rss, rss / memory(xmessageUtf8),
                     median(wakeups[p]));
@@ -359,5 +377,6 @@ int main(int argc, char** argv)
     std::printf("merivox2 /T:1 exec->exit: median %.3f s, worst %.3f s\n", median(timeouts),
                 *std::max_element(timeouts.begin(), timeouts.end()));
     XCloseDisplay(display);
+    std::filesystem::remove_all(cacheHome);
     return 0;
 }
