@@ -4,14 +4,20 @@
 // exit when Esc is pressed as soon as it is shown, peak resident memory, and
 // wake-ups per second while it waits untouched.
 //
-//   bench_wayland [--rounds N] [--merivox2 PATH]
+//   bench_wayland [--rounds N] [--merivox2 PATH] [--also PATH]... [--native-only]
+//
+// --also adds another build of merivox2 on Wayland to the same run (say,
+// the one before a change), shown as "merivox2 #2" and so on;
+// --native-only leaves out the X11 and zenity rows, for a quick
+// before-and-after run of native clients.
 //
 // Peers: merivox2 on Wayland; merivox2's X11 display under the same sway's
 // XWayland, warm (XWayland already running) and cold (the first X client of
 // a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
 // Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
 // floor. merivox2 draws from the user's face cache; "merivox2 no cache" on
-// Wayland without one, as on a first start. Starts its sways itself (through unshare, so also as root).
+// Wayland without one, as on a first start. Starts its sways itself
+// (through unshare, so also as root).
 #include "bench_measures.h"
 #include "sway_bench.h"
 
@@ -123,6 +129,8 @@ int main(int argc, char** argv)
 {
     int rounds = 10;
     std::string merivox2 = "merivox2";
+    std::vector<std::string> otherBuilds;
+    bool nativeOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--bare-window")
@@ -131,6 +139,10 @@ int main(int argc, char** argv)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--merivox2" && i + 1 < argc)
             merivox2 = argv[++i];
+        else if (arg == "--also" && i + 1 < argc)
+            otherBuilds.push_back(argv[++i]);
+        else if (arg == "--native-only")
+            nativeOnly = true;
     }
     char self[4096] = {};
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
@@ -140,20 +152,30 @@ int main(int argc, char** argv)
     std::vector<Peer> peers = {
         {"bare native", {self, "--bare-window"}, {}},
         {"merivox2 Wayland", popup, {}},
-        {"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11"}},
-        {"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11"}, true},
         // No face cache can be made there: fontconfig is loaded every time.
         {"merivox2 no cache", popup, {"XDG_CACHE_HOME=/dev/null"}},
     };
-    if (onPath("zenity"))
-        peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});
+    for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
+        std::vector<std::string> other = popup;
+        other[0] = otherBuilds[b];
+        peers.push_back({"merivox2 #" + std::to_string(b + 2), other, {}});
+    }
+    const std::size_t warmX11 = peers.size();
+    if (!nativeOnly) {
+        peers.push_back({"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11"}});
+        peers.push_back({"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11"}, true});
+        if (onPath("zenity"))
+            peers.push_back(
+                {"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});
+    }
     const std::size_t floor = 0;
 
-    auto session = bench::Sway::start(true);
+    auto session = bench::Sway::start(!nativeOnly);
     if (!session)
         return 1;
     // XWayland starts with the first X client; the warm figures come after it.
-    run(*session, peers[2], 0);
+    if (!nativeOnly)
+        run(*session, peers[warmX11], 0);
 
     std::vector<std::vector<Sample>> samples(peers.size());
     std::vector<std::vector<double>> wakeups(peers.size());
