@@ -141,31 +141,38 @@ std::int32_t Output::height() const
 
 // --- the connection ------------------------------------------------------------------
 
-std::unique_ptr<Connection> Connection::open()
+std::unique_ptr<Connection> Connection::connect()
 {
-    const std::string name = displayName();
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
-        std::fprintf(stderr, "merivox2: cannot connect to the Wayland compositor %s: %s\n", name.c_str(),
-                     std::strerror(errno));
+        const int reason = errno;
+        std::fprintf(stderr, "merivox2: cannot connect to the Wayland compositor %s: %s\n", displayName().c_str(),
+                     std::strerror(reason));
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(display));
     static const wl_registry_listener registryListener{.global = global, .global_remove = globalRemove};
     wl_registry_add_listener(connection->registry, &registryListener, connection.get());
-    if (wl_display_roundtrip(display) < 0) {
+    // The globals come before the answer to this sync, in one piece, so
+    // that they are bound only once all of them are known.
+    connection->ask(connection->globalsAsked);
+    wl_display_flush(display);  // a full socket now is found out while waiting for the answer
+    return connection;
+}
+
+bool Connection::learnGlobals()
+{
+    const std::string name = displayName();
+    if (!awaitAnswer(globalsAsked)) {
         std::fprintf(stderr, "merivox2: the Wayland compositor %s does not answer\n", name.c_str());
-        return nullptr;
+        return false;
     }
-    const char* missing = !connection->compositor ? "wl_compositor"
-                          : !connection->shm      ? "wl_shm"
-                          : !connection->wmBase   ? "xdg_wm_base"
-                                                  : nullptr;
+    const char* missing = !compositor ? "wl_compositor" : !shm ? "wl_shm" : !wmBase ? "xdg_wm_base" : nullptr;
     if (missing) {
         std::fprintf(stderr, "merivox2: the Wayland compositor %s offers no %s\n", name.c_str(), missing);
-        return nullptr;
+        return false;
     }
-    return connection;
+    return true;
 }
 
 Connection::Connection(wl_display* display) : dpy(display)
@@ -175,10 +182,11 @@ Connection::Connection(wl_display* display) : dpy(display)
 
 Connection::~Connection()
 {
+    for (wl_callback* asked : {globalsAsked, outputsAsked})
+        if (asked)
+            wl_callback_destroy(asked);
     // Each object is destroyed on the client side (a lost connection sends
     // nothing more); the compositor drops its side with the connection.
-    for (auto& [name, seat] : pendingSeats)
-        wl_seat_destroy(seat);
     for (auto& output : outputs) {
         if (output->described)
             zxdg_output_v1_destroy(output->described);
@@ -230,12 +238,42 @@ void Connection::onSeats(SeatAdded added, GlobalRemoved removed)
 {
     seatAdded = std::move(added);
     seatRemoved = std::move(removed);
-    for (auto& [name, seat] : pendingSeats)
-        seatAdded(name, seat);
+    // Bound only now that their events have a listener: what a seat says
+    // before that would be lost.
+    for (auto [name, version] : pendingSeats)
+        seatAdded(name, bind<wl_seat>(registry, name, wl_seat_interface, version, 7));
     pendingSeats.clear();
-    // What the outputs and seats say of themselves, now that someone listens.
-    if (wl_display_roundtrip(dpy) < 0)
+    // What the outputs and seats say of themselves, now that someone
+    // listens, comes before the answer to this sync.
+    ask(outputsAsked);
+    if (wl_display_flush(dpy) < 0 && errno != EAGAIN)
         markLost();
+}
+
+void Connection::learnOutputs()
+{
+    if (!connectionLost && !awaitAnswer(outputsAsked))
+        markLost();
+}
+
+// A sync, answered after all that the compositor says before it: asked
+// holds it until then, and is null once the answer is in.
+void Connection::ask(wl_callback*& asked)
+{
+    static const wl_callback_listener answered{.done = [](void* data, wl_callback* callback, std::uint32_t) {
+        wl_callback_destroy(callback);
+        *static_cast<wl_callback**>(data) = nullptr;
+    }};
+    asked = wl_display_sync(dpy);
+    wl_callback_add_listener(asked, &answered, &asked);
+}
+
+bool Connection::awaitAnswer(wl_callback*& asked)
+{
+    while (asked)
+        if (wl_display_dispatch(dpy) < 0)
+            return false;
+    return true;
 }
 
 Output* Connection::findOutput(wl_output* output) const
@@ -303,11 +341,10 @@ void Connection::global(void* data, wl_registry* registry, std::uint32_t name, c
         if (self->outputsChanged)
             self->outputsChanged();
     } else if (offered == wl_seat_interface.name) {
-        auto* seat = bind<wl_seat>(registry, name, wl_seat_interface, version, 7);
         if (self->seatAdded)
-            self->seatAdded(name, seat);
+            self->seatAdded(name, bind<wl_seat>(registry, name, wl_seat_interface, version, 7));
         else
-            self->pendingSeats.emplace_back(name, seat);
+            self->pendingSeats.emplace_back(name, version);
     }
 }
 
@@ -326,7 +363,6 @@ void Connection::globalRemove(void* data, wl_registry*, std::uint32_t name)
     }
     auto pending = std::ranges::find_if(self->pendingSeats, [name](const auto& s) { return s.first == name; });
     if (pending != self->pendingSeats.end()) {
-        wl_seat_destroy(pending->second);
         self->pendingSeats.erase(pending);
         return;
     }

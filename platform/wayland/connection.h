@@ -44,9 +44,14 @@ struct Output {
 class Connection {
 public:
     // Connects to the compositor WAYLAND_DISPLAY names (or the default one)
-    // and learns its globals. Null, after one line on stderr, when it does
-    // not answer or lacks what every popup needs (compositor, shm, xdg-shell).
-    static std::unique_ptr<Connection> open();
+    // and asks for its globals, without waiting: the compositor answers
+    // while the popup loads its fonts. Null, after one line on stderr, when
+    // there is no compositor to connect to.
+    static std::unique_ptr<Connection> connect();
+    // Waits for the globals. False, after one line on stderr, when the
+    // compositor does not answer or lacks what every popup needs
+    // (compositor, shm, xdg-shell).
+    bool learnGlobals();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -61,11 +66,14 @@ public:
     // Checks the connection after a failed call; true when it is lost now.
     bool checkLost();
 
-    // Seats come and go at any time; the display keeps them. Hears the
-    // seats and outputs out (one round trip) before it returns.
+    // Seats come and go at any time; the display keeps them. Asks what the
+    // seats and outputs say of themselves, without waiting for the answer.
     using SeatAdded = std::function<void(std::uint32_t name, wl_seat* seat)>;
     using GlobalRemoved = std::function<void(std::uint32_t name)>;
     void onSeats(SeatAdded added, GlobalRemoved removed);
+    // Waits until the outputs have said their sizes and scales (the answer
+    // onSeats asked for): before anything is sized for them.
+    void learnOutputs();
 
     wl_compositor* compositor = nullptr;
     std::uint32_t compositorVersion = 0;
@@ -91,11 +99,15 @@ private:
     static void globalRemove(void* data, wl_registry* registry, std::uint32_t name);
     void addOutput(std::uint32_t name, std::uint32_t version);
     void describeOutput(Output& output);
+    void ask(wl_callback*& asked);
+    bool awaitAnswer(wl_callback*& asked);
 
     wl_display* dpy = nullptr;
     wl_registry* registry = nullptr;
     bool connectionLost = false;
-    std::vector<std::pair<std::uint32_t, wl_seat*>> pendingSeats;  // before onSeats
+    wl_callback* globalsAsked = nullptr;  // until the globals are all in
+    wl_callback* outputsAsked = nullptr;  // until the outputs have described themselves
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pendingSeats;  // name and version, until onSeats
     SeatAdded seatAdded;
     GlobalRemoved seatRemoved;
 };

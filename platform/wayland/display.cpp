@@ -22,10 +22,12 @@ namespace platform {
 // no icon of its own (the compositor finds one through the app_id).
 std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
 {
-    // fontconfig loads while the connection opens: neither waits for the other.
-    auto fonts = std::make_unique<FontConfigLoad>();
-    auto connection = wayland::Connection::open();
+    // The compositor answers while the fonts load: neither waits for the other.
+    auto connection = wayland::Connection::connect();
     if (!connection)
+        return nullptr;
+    auto fonts = std::make_unique<FontConfigLoad>();
+    if (!connection->learnGlobals())
         return nullptr;
     auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
     if (!display->ready()) {
@@ -121,6 +123,7 @@ FontMetrics WaylandDisplay::systemFontMetrics() const
 // measured at each scale it may be drawn at, and needs the most of them.
 LONG WaylandDisplay::textHeight(const WindowState& control)
 {
+    connection->learnOutputs();
     std::vector<double> scales{1.0};
     for (const auto& output : connection->outputs)
         if (std::ranges::find(scales, double(output->scale)) == scales.end())
@@ -148,6 +151,7 @@ bool WaylandDisplay::acceptsFont(const FontRequest& font)
 // one the compositor puts it.
 Rect WaylandDisplay::desktopRect() const
 {
+    connection->learnOutputs();
     Rect smallest{};
     for (const auto& output : connection->outputs) {
         const Rect area{0, 0, output->width(), output->height()};
@@ -205,6 +209,7 @@ bool WaylandDisplay::createWindow(const WindowState& state)
 
 void WaylandDisplay::showFrame(WindowRecord& frame)
 {
+    connection->learnOutputs();  // the first picture is drawn at their scale
     text::Font* title = fontFor(std::nullopt, 1.0);
     frame.surface = std::make_unique<PopupSurface>(*connection, roleFor(frame), titleOf(frame.state),
                                                    std::max<LONG>(frame.state.rect.cx, 1),

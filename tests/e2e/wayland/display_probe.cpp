@@ -129,8 +129,8 @@ int main(int argc, char** argv)
             title = argv[i];
     }
     // The probe's frame takes nothing from the open-time data.
-    auto connection = platform::wayland::Connection::open();
-    if (!connection)
+    auto connection = platform::wayland::Connection::connect();
+    if (!connection || !connection->learnGlobals())
         return 1;
     if (ownFrame && connection->decorations) {
         zxdg_decoration_manager_v1_destroy(connection->decorations);
