@@ -135,6 +135,13 @@ bool EngineFace::setUp(double requestedSize)
     const bool transformed = FT_IS_SCALABLE(face) && FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch
                              && matrix
                              && (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1);
+    // A pattern may come from the face cache: a matrix no configuration
+    // would give (it must fit FreeType's 16.16 numbers) opens no face.
+    constexpr double largestFactor = 64.0;
+    if (transformed
+        && !(std::fabs(matrix->xx) <= largestFactor && std::fabs(matrix->xy) <= largestFactor
+             && std::fabs(matrix->yx) <= largestFactor && std::fabs(matrix->yy) <= largestFactor))
+        return false;
     loadFlags = FT_LOAD_DEFAULT;
     if (antialias) {
         if (hintStyle == FC_HINT_NONE)

@@ -200,14 +200,31 @@ std::string FaceCache::userFolder()
     return {};
 }
 
+namespace {
+
+// The face opens the file whose state was kept, and only that one.
+bool opensItsOwnFile(const CachedFace& face)
+{
+    int files = 0;
+    for (const PatternValue& value : face.values)
+        if (value.object == FC_FILE && (value.type != PatternValue::Type::text || value.text != face.file.path
+                                        || ++files > 1))
+            return false;
+    return files == 1;
+}
+
+}  // namespace
+
 const CachedFace* FaceCache::find(const std::string& key) const
 {
     if (!isCurrent)
         return nullptr;
     for (const CachedFace& face : contents->faces)
         if (face.key == key)
-            return face.file.kind == FileState::Kind::file && currentState(face.file.path) == face.file ? &face
-                                                                                                        : nullptr;
+            return face.file.kind == FileState::Kind::file && opensItsOwnFile(face)
+                           && currentState(face.file.path) == face.file
+                       ? &face
+                       : nullptr;
     return nullptr;
 }
 

@@ -185,6 +185,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
         bool current;      // the cache is current all the same (only its face is not found)
         bool repaired;     // a good cache is there afterwards
         std::function<void(FaceCacheTest&)> undo = nullptr;
+        bool found = false;  // its face is found, and then cannot be opened
     };
     const Case cases[] = {
         {"missing", [](FaceCacheTest& t) { unlink(t.file.c_str()); }, false, true},
@@ -234,6 +235,39 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
              writeFile(t.file, formatFaceCache(c));
          },
          true, true},
+        {"a face that opens another file than the one kept",
+         [](FaceCacheTest& t) {
+             FaceCacheContents c = t.contents();
+             const std::string fifo = t.scratch + "/font-fifo";
+             mkfifo(fifo.c_str(), 0600);
+             for (PatternValue& value : c.faces[0].values)
+                 if (value.object == FC_FILE)
+                     value.text = fifo;
+             writeFile(t.file, formatFaceCache(c));
+         },
+         true, true},
+        {"a face with two files",
+         [](FaceCacheTest& t) {
+             FaceCacheContents c = t.contents();
+             PatternValue second;
+             second.object = FC_FILE;
+             second.type = PatternValue::Type::text;
+             second.text = "/dev/zero";
+             c.faces[0].values.push_back(second);
+             writeFile(t.file, formatFaceCache(c));
+         },
+         true, true},
+        {"a matrix beyond any font's",
+         [](FaceCacheTest& t) {
+             FaceCacheContents c = t.contents();
+             PatternValue matrix;
+             matrix.object = FC_MATRIX;
+             matrix.type = PatternValue::Type::matrix;
+             matrix.reals[0] = 1e300, matrix.reals[3] = 1;
+             c.faces[0].values.push_back(matrix);
+             writeFile(t.file, formatFaceCache(c));
+         },
+         true, true, nullptr, true},
         {"a symbolic link",
          [](FaceCacheTest& t) {
              const std::string elsewhere = t.scratch + "/elsewhere";
@@ -268,7 +302,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
         {
             FaceCache cache(folder);
             EXPECT_EQ(cache.current(), c.current);
-            EXPECT_EQ(cache.find(key()), nullptr);
+            EXPECT_EQ(cache.find(key()) != nullptr, c.found);
             EXPECT_EQ(Popup(&cache).primaryFile(), expectedFile);
         }
         if (c.undo)
