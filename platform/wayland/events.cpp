@@ -74,6 +74,8 @@ void WaylandDisplay::repaintDirty()
             continue;
         if (record.dirty || record.surface->needsPicture())
             repaint(record);
+        else if (record.surface->needsCommit())
+            record.surface->commitAcknowledgement();
     }
 }
 

@@ -32,15 +32,17 @@ const wl_surface_listener PopupSurface::surfaceListener{
 
 namespace {
 
-const xdg_surface_listener shellSurfaceListener{
+}  // namespace
+
+const xdg_surface_listener PopupSurface::shellSurfaceListener{
     .configure =
         [](void* data, xdg_surface* shell, std::uint32_t serial) {
+            auto* self = static_cast<PopupSurface*>(data);
             xdg_surface_ack_configure(shell, serial);
-            *static_cast<bool*>(data) = true;
+            self->configured = true;
+            self->ackPending = true;
         },
 };
-
-}  // namespace
 
 PopupSurface::PopupSurface(Connection& opened, Role role, const std::string& title, int width, int height,
                            int titleHeight)
@@ -97,12 +99,13 @@ void PopupSurface::createToplevel(const std::string& title)
 {
     kind = Role::toplevel;
     shellSurface = xdg_wm_base_get_xdg_surface(connection.wmBase, surface);
-    xdg_surface_add_listener(shellSurface, &shellSurfaceListener, &configured);
+    xdg_surface_add_listener(shellSurface, &shellSurfaceListener, this);
     toplevel = xdg_surface_get_toplevel(shellSurface);
     static const xdg_toplevel_listener toplevelListener{
         .configure =
             [](void* data, xdg_toplevel*, std::int32_t, std::int32_t, wl_array* states) {
-                // The size is ours and fixed; only whether it has the focus matters.
+                // The size is ours and fixed; only whether it has the focus
+                // matters, and only to the title bar of a frame of our own.
                 auto* self = static_cast<PopupSurface*>(data);
                 bool activated = false;
                 const auto* begin = static_cast<const std::uint32_t*>(states->data);
@@ -110,7 +113,7 @@ void PopupSurface::createToplevel(const std::string& title)
                     activated = activated || begin[i] == XDG_TOPLEVEL_STATE_ACTIVATED;
                 if (activated != self->active) {
                     self->active = activated;
-                    self->pictureWanted = true;
+                    self->pictureWanted = self->pictureWanted || self->frame.framed();
                 }
                 self->pictureWanted = self->pictureWanted || !self->configured;
             },
@@ -153,6 +156,7 @@ void PopupSurface::createOverlay()
                 zwlr_layer_surface_v1_ack_configure(asking, serial);
                 self->pictureWanted = self->pictureWanted || !self->configured;
                 self->configured = true;
+                self->ackPending = true;
             },
         .closed = [](void* data, zwlr_layer_surface_v1*) { static_cast<PopupSurface*>(data)->closedByCompositor = true; },
     };
@@ -253,9 +257,16 @@ ShmBuffer* PopupSurface::nextBuffer()
     return buffers.next(connection.shm, scaledLength(frame.width(), factor), scaledLength(frame.height(), factor));
 }
 
+void PopupSurface::commitAcknowledgement()
+{
+    ackPending = false;
+    wl_surface_commit(surface);
+}
+
 void PopupSurface::present(ShmBuffer& buffer)
 {
     pictureWanted = false;
+    ackPending = false;  // the commit carries it
     wl_surface_attach(surface, buffer.buffer(), 0, 0);
     if (viewport) {
         wp_viewport_set_destination(viewport, frame.width(), frame.height());

@@ -16,6 +16,7 @@
 struct wp_fractional_scale_v1;
 struct wp_viewport;
 struct xdg_surface;
+struct xdg_surface_listener;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
 struct zwlr_layer_surface_v1;
@@ -43,6 +44,12 @@ public:
     bool ready() const { return configured && !closedByCompositor; }
     // Something the picture depends on changed (configure, scale, frame).
     bool needsPicture() const { return pictureWanted; }
+    // A configure was acknowledged that changes nothing in the picture (the
+    // focus coming to a window the compositor frames): a commit without a
+    // new picture applies it, and the compositor waits for that commit
+    // before it finishes placing the window.
+    bool needsCommit() const { return ackPending && !pictureWanted; }
+    void commitAcknowledgement();
     // The compositor asked to close it (each request once).
     bool takeCloseRequest();
 
@@ -70,6 +77,7 @@ private:
     void applySize();
 
     static const wl_surface_listener surfaceListener;
+    static const xdg_surface_listener shellSurfaceListener;
 
     Connection& connection;
     Role kind;
@@ -89,6 +97,7 @@ private:
     FrameLayout frame;
     bool serverFrame = false;  // the compositor draws the frame
     bool configured = false;
+    bool ackPending = false;  // a configure acknowledged, not committed yet
     bool pictureWanted = true;
     bool closedByCompositor = false;  // the layer surface is gone
     bool closeReported = false;
