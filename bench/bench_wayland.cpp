@@ -15,9 +15,10 @@
 // XWayland, warm (XWayland already running) and cold (the first X client of
 // a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
 // Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
-// floor. merivox2 draws from the user's face cache; "merivox2 no cache" on
-// Wayland without one, as on a first start. Starts its sways itself
-// (through unshare, so also as root).
+// floor. merivox2 draws from a face cache of the run's own, filled by a
+// warm-up run of each peer, as a user's cache holds the faces their popups
+// use; "merivox2 no cache" on Wayland without one, as on a first start.
+// Starts its sways itself (through unshare, so also as root).
 #include "bench_measures.h"
 #include "sway_bench.h"
 
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,22 +150,29 @@ int main(int argc, char** argv)
     if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0)
         return 1;
 
+    // merivox2's faces come from a face cache of this run's own; "no cache"
+    // is asked to keep it where none can be made.
+    char cacheHome[] = "/tmp/bench-wayland-cache-XXXXXX";
+    if (!mkdtemp(cacheHome))
+        return 1;
+    const std::string cached = std::string("XDG_CACHE_HOME=") + cacheHome;
+
     const std::vector<std::string> popup = {merivox2, "Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"};
     std::vector<Peer> peers = {
         {"bare native", {self, "--bare-window"}, {}},
-        {"merivox2 Wayland", popup, {}},
+        {"merivox2 Wayland", popup, {cached}},
         // No face cache can be made there: fontconfig is loaded every time.
         {"merivox2 no cache", popup, {"XDG_CACHE_HOME=/dev/null"}},
     };
     for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
         std::vector<std::string> other = popup;
         other[0] = otherBuilds[b];
-        peers.push_back({"merivox2 #" + std::to_string(b + 2), other, {}});
+        peers.push_back({"merivox2 #" + std::to_string(b + 2), other, {cached}});
     }
     const std::size_t warmX11 = peers.size();
     if (!nativeOnly) {
-        peers.push_back({"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11"}});
-        peers.push_back({"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11"}, true});
+        peers.push_back({"merivox2 X11 warm", popup, {"MERIVOX_DISPLAY=x11", cached}});
+        peers.push_back({"merivox2 X11 cold", popup, {"MERIVOX_DISPLAY=x11", cached}, true});
         if (onPath("zenity"))
             peers.push_back(
                 {"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});
@@ -176,6 +185,10 @@ int main(int argc, char** argv)
     // XWayland starts with the first X client; the warm figures come after it.
     if (!nativeOnly)
         run(*session, peers[warmX11], 0);
+    // Warm-up: the page cache, and merivox2's face cache.
+    for (const Peer& peer : peers)
+        if (!peer.coldXWayland)
+            run(*session, peer, 0);
 
     std::vector<std::vector<Sample>> samples(peers.size());
     std::vector<std::vector<double>> wakeups(peers.size());
@@ -214,5 +227,6 @@ int main(int argc, char** argv)
                     exit / figure(floor, &Sample::exitSeconds), rss, rss / figure(floor, &Sample::peakMiB),
                     median(wakeups[p]));
     }
+    std::filesystem::remove_all(cacheHome);
     return 0;
 }
