@@ -9,6 +9,7 @@ import subprocess
 import sys
 import time
 
+from harness.process_maps import mapped_files
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -33,12 +34,6 @@ def shown(session, proc):
     except AssertionError:
         stop(proc)
         raise
-
-
-def loaded(proc):
-    """The files of the process's memory map."""
-    with open("/proc/%d/maps" % proc.pid) as maps:
-        return {line.split()[-1] for line in maps if "/" in line}
 
 
 def start(session, **env):
@@ -82,7 +77,7 @@ def wayland_first(session):
     proc = start(session)
     node = shown(session, proc)
     check(node.get("shell") == "xdg_shell", "shown through %r" % node.get("shell"))
-    found = modules(loaded(proc))
+    found = modules(mapped_files(proc.pid))
     check("merivox2-wayland.so" in found and not any("x11" in f.lower() for f in found),
           "loaded: %r" % sorted(found))
     answer_yes(session, proc)
@@ -95,7 +90,7 @@ def x11_through_xwayland(session):
     node = shown(session, proc)
     check(node.get("shell") == "xwayland", "shown through %r" % node.get("shell"))
     check(node["window_properties"].get("class") == "Merivox2", "X11 class: %r" % node["window_properties"])
-    found = modules(loaded(proc))
+    found = modules(mapped_files(proc.pid))
     check("merivox2-x11.so" in found and not any("wayland" in f for f in found), "loaded: %r" % sorted(found))
     answer_yes(session, proc)
 

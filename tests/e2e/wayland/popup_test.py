@@ -10,6 +10,7 @@ import sys
 import time
 
 from harness import pictures
+from harness.process_maps import SHAPING_FILES, fontconfig_caches, shaping_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -98,13 +99,6 @@ def font_metrics(session):
     """The system font's average width and height, as the display measures them."""
     out = subprocess.run([FONT_METRICS], env=session.env, capture_output=True, text=True, check=True).stdout
     return tuple(int(v) for v in out.split())
-
-
-def shaping_loaded(popup):
-    """Which of the shaping module and its libraries the popup has loaded."""
-    with open("/proc/%d/maps" % popup.proc.pid) as maps:
-        text = maps.read()
-    return {name for name in ("merivox2-shaping", "libharfbuzz", "libfribidi") if name in text}
 
 
 def keep_shot(session, name, rect):
@@ -206,7 +200,7 @@ def window(session):
         check(box.dark_pixels() > 10, "button %d carries a label" % n)
     message = shot.crop(3 * width / 4, 2, 100, height)
     check(message.dark_pixels() > 20, "the message is drawn")
-    check(shaping_loaded(popup) == set(), "a Latin popup loaded %r" % shaping_loaded(popup))
+    check(shaping_loaded(popup.proc.pid) == set(), "a Latin popup loaded %r" % shaping_loaded(popup.proc.pid))
     session.keys("Escape")
     expect_exit(popup, 0, "Escape")
 
@@ -302,8 +296,8 @@ def right_to_left(session):
     check(shot.crop(0, 0, shot.width, shot.height // 2).dark_pixels() > 50, "the message is drawn")
     # The display module found the shaping module beside it: shaped, and
     # nothing on stderr about text drawn unshaped.
-    check(shaping_loaded(popup) == {"merivox2-shaping", "libharfbuzz", "libfribidi"},
-          "a Hebrew popup loaded %r" % shaping_loaded(popup))
+    check(shaping_loaded(popup.proc.pid) == set(SHAPING_FILES),
+          "a Hebrew popup loaded %r" % shaping_loaded(popup.proc.pid))
     session.type("\u05dc")
     expect_exit(popup, 20, "the Hebrew mnemonic")
     check(popup.stderr() == "", "stderr %r" % popup.stderr())
@@ -347,12 +341,7 @@ def drawn_from_face_cache(session):
     fontconfig (its font caches are mapped) and writes the cache, the second
     finds every face there, its Hebrew fallback too, and never loads
     fontconfig's configuration."""
-    import re
     import tempfile
-
-    def fontconfig_caches(popup):
-        with open("/proc/%d/maps" % popup.proc.pid) as maps:
-            return [line.split()[-1] for line in maps if re.search(r"\.cache-\d+$", line.strip())]
 
     with tempfile.TemporaryDirectory() as scratch:
         args = ["Disk full~Continue? \u05e9\u05dc\u05d5\u05dd", "Backup", "/B1:~Yes", "/B2:~No"]
@@ -361,7 +350,7 @@ def drawn_from_face_cache(session):
             popup = Popup(session, args, env=dict(session.env, XDG_CACHE_HOME=scratch))
             popup.ready()
             shots.append(pictures.read(keep_shot(session, "face-cache-%s" % run, popup.rect)))
-            caches = fontconfig_caches(popup)
+            caches = fontconfig_caches(popup.proc.pid)
             if run == "fontconfig":
                 check(caches, "the first popup did not load fontconfig")
                 check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")

@@ -11,6 +11,7 @@ import time
 
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
+from harness.process_maps import SHAPING_FILES, fontconfig_caches, shaping_loaded
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
@@ -544,20 +545,15 @@ def control_characters_in_names(session):
 def shaping_loaded_when_needed(session):
     """A Latin popup runs without HarfBuzz and FriBidi (the shaping module is
     not even loaded); a Hebrew one loads them."""
-    def loaded(popup):
-        with open("/proc/%d/maps" % popup.proc.pid) as maps:
-            text = maps.read()
-        return {name for name in ("merivox2-shaping", "libharfbuzz", "libfribidi") if name in text}
-
     popup = Popup(session, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"])
     drawn_as_rendered(session, popup, "Disk full\nContinue?", WORD_BREAK, what="latin")
-    check(loaded(popup) == set(), "a Latin popup loaded %r" % loaded(popup))
+    check(shaping_loaded(popup.proc.pid) == set(), "a Latin popup loaded %r" % shaping_loaded(popup.proc.pid))
     popup.key("Escape")
     expect_exit(popup, 0, "Escape")
     popup = Popup(session, ["\u05e9\u05dc\u05d5\u05dd", "/B1:~Yes"])
     drawn_as_rendered(session, popup, "\u05e9\u05dc\u05d5\u05dd", WORD_BREAK, what="hebrew")
-    check(loaded(popup) == {"merivox2-shaping", "libharfbuzz", "libfribidi"}, "a Hebrew popup loaded %r"
-          % loaded(popup))
+    check(shaping_loaded(popup.proc.pid) == set(SHAPING_FILES), "a Hebrew popup loaded %r"
+          % shaping_loaded(popup.proc.pid))
     popup.key("Escape")
     expect_exit(popup, 0, "Escape")
 
@@ -570,10 +566,6 @@ def drawn_from_face_cache(session):
     finds every face there, its Hebrew fallback too, and never loads
     fontconfig's configuration."""
     import tempfile
-
-    def fontconfig_caches(popup):
-        with open("/proc/%d/maps" % popup.proc.pid) as maps:
-            return [line.split()[-1] for line in maps if re.search(r"\.cache-\d+$", line.strip())]
 
     def settled_picture(popup):
         last = [None]
@@ -591,7 +583,7 @@ def drawn_from_face_cache(session):
         for run in ("fontconfig", "cache"):
             popup = Popup(session, args, env={"XDG_CACHE_HOME": scratch})
             pictures.append(settled_picture(popup))
-            caches = fontconfig_caches(popup)
+            caches = fontconfig_caches(popup.proc.pid)
             if run == "fontconfig":
                 check(caches, "the first popup did not load fontconfig")
                 check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")
