@@ -140,11 +140,16 @@ void drawLayout(PixelBuffer& target, const TextLayout& layout, int x, int y, std
     }
 }
 
-void fillBox(PixelBuffer& target, const TextBox& box, std::uint32_t colour)
+void fillBox(PixelBuffer& target, const TextBox& box, std::uint32_t colour, std::optional<TextBox> clip)
 {
     if (!target.pixels)
         return;
-    const Area area = bounds(target, box);
+    Area area = bounds(target, box);
+    if (clip) {
+        const Area inside = bounds(target, clip);
+        area = {std::max(area.left, inside.left), std::max(area.top, inside.top), std::min(area.right, inside.right),
+                std::min(area.bottom, inside.bottom)};
+    }
     const std::uint32_t source = premultiplied(colour);
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)

@@ -32,7 +32,9 @@ inline constexpr std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000u | 
 void drawLayout(PixelBuffer& target, const TextLayout& layout, int x, int y, std::uint32_t colour,
                 std::optional<TextBox> clip = std::nullopt);
 
-// Blends a box of one colour into target, clipped to the buffer.
-void fillBox(PixelBuffer& target, const TextBox& box, std::uint32_t colour);
+// Blends a box of one colour into target, inside clip where given and
+// always inside the buffer.
+void fillBox(PixelBuffer& target, const TextBox& box, std::uint32_t colour,
+             std::optional<TextBox> clip = std::nullopt);
 
 }  // namespace platform::text

@@ -39,14 +39,10 @@ void TextDrawing::draw(pixman_image_t* target, std::uint32_t colour, const text:
                              pixman_image_get_height(target), pixman_image_get_stride(target)};
     const text::TextBox area{clip.x, clip.y, clip.width, clip.height};
     text::drawLayout(buffer, layout, x, y, text::opaque(colour), area);
-    if (const auto& line = layout.underline; line && line->width > 0) {
-        // The underline is a box like any other, inside the same clip.
-        const int left = std::max(x + line->x, area.x), top = std::max(y + line->y, area.y);
-        const int right = std::min(x + line->x + line->width, area.x + area.width);
-        const int bottom = std::min(y + line->y + line->height, area.y + area.height);
-        if (right > left && bottom > top)
-            text::fillBox(buffer, text::TextBox{left, top, right - left, bottom - top}, text::opaque(colour));
-    }
+    // The underline is a box like any other, inside the same clip.
+    if (const auto& line = layout.underline)
+        text::fillBox(buffer, text::TextBox{x + line->x, y + line->y, line->width, line->height},
+                      text::opaque(colour), area);
 }
 
 }  // namespace platform::wayland

@@ -102,6 +102,19 @@ TEST_F(TextRenderer, FillsABoxClippedToTheBuffer)
     EXPECT_NEAR(static_cast<int>((canvas.at(5, 0) >> 16) & 0xFF), 0xDC / 2, 2);
 }
 
+TEST_F(TextRenderer, FillsABoxOnlyInsideItsClip)
+{
+    Canvas canvas(10, 10);
+    // An underline wider than the control it belongs to stops at its edge.
+    fillBox(canvas.buffer, TextBox{1, 6, 8, 1}, ink, TextBox{3, 0, 4, 10});
+    EXPECT_EQ(canvas.inked(), (TextBox{3, 6, 4, 1}));
+    // Nothing at all where box and clip do not meet, also off the buffer.
+    Canvas untouched(10, 10);
+    fillBox(untouched.buffer, TextBox{0, 0, 3, 3}, ink, TextBox{5, 5, 3, 3});
+    fillBox(untouched.buffer, TextBox{8, 8, 5, 5}, ink, TextBox{12, 12, 4, 4});
+    EXPECT_EQ(untouched.inked(), (TextBox{}));
+}
+
 // At twice the scale the same text covers about twice the width.
 TEST_F(TextRenderer, DrawsAtTheFontsScale)
 {

@@ -155,6 +155,30 @@ TEST_P(WaylandPainter, TheOwnFrameDrawsATitleBarAndACloseBox)
     platform::wayland::paintFrame(framePainter, *font, platform::wayland::unframed(200, 80), U"Title", true, false);
 }
 
+// A mnemonic's underline is drawn under its letter, and like the glyphs
+// only inside the clip it is drawn in.
+TEST_P(WaylandPainter, TheUnderlineStaysInsideTheClip)
+{
+    platform::text::LayoutOptions options;
+    options.underlined = 0;
+    const auto layout = text->engine().layout(*font, U"Wide", options);
+    ASSERT_TRUE(layout.underline);
+    const auto& line = *layout.underline;
+    ASSERT_GT(line.width, 2);
+
+    Canvas whole(200, 100);
+    text->draw(whole.target(), palette::text, layout, 10, 10, PixelRect{0, 0, 200, 100});
+    const PixelRect under{10 + line.x, 10 + line.y, line.width, line.height};
+    EXPECT_EQ(whole.count(under, rgb(palette::text)), line.width * line.height) << "the whole underline";
+
+    // A clip that ends halfway along the underline.
+    Canvas clipped(200, 100);
+    const PixelRect clip{0, 0, 10 + line.x + line.width / 2, 100};
+    text->draw(clipped.target(), palette::text, layout, 10, 10, clip);
+    EXPECT_EQ(clipped.changedOutside(clip), 0);
+    EXPECT_EQ(clipped.count(under, rgb(palette::text)), (line.width / 2) * line.height) << "the half inside";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandPainter, ::testing::ValuesIn(scaleCases),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
