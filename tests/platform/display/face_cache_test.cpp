@@ -103,6 +103,14 @@ public:
         return read.value_or(FaceCacheContents{});
     }
 
+    // The first face's font file, as its values name it, made path.
+    static void nameFontFile(FaceCacheContents& c, const std::string& path)
+    {
+        for (PatternValue& value : c.faces[0].values)
+            if (value.object == FC_FILE)
+                value.text = path;
+    }
+
     std::uint64_t inode(const std::string& path) const
     {
         struct stat info {};
@@ -214,9 +222,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
              const std::string copy = t.scratch + "/gone.ttf";
              writeFile(copy, readFile(t.expectedFile));
              c.faces[0].file = currentState(copy);
-             for (PatternValue& value : c.faces[0].values)
-                 if (value.object == FC_FILE)
-                     value.text = copy;
+             nameFontFile(c, copy);
              writeFile(t.file, formatFaceCache(c));
              unlink(copy.c_str());
          },
@@ -227,9 +233,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
              const std::string fifo = t.scratch + "/font-fifo";
              mkfifo(fifo.c_str(), 0600);
              c.faces[0].file = currentState(fifo);
-             for (PatternValue& value : c.faces[0].values)
-                 if (value.object == FC_FILE)
-                     value.text = fifo;
+             nameFontFile(c, fifo);
              writeFile(t.file, formatFaceCache(c));
          },
          true, true},
@@ -238,9 +242,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
              FaceCacheContents c = t.contents();
              const std::string fifo = t.scratch + "/font-fifo";
              mkfifo(fifo.c_str(), 0600);
-             for (PatternValue& value : c.faces[0].values)
-                 if (value.object == FC_FILE)
-                     value.text = fifo;
+             nameFontFile(c, fifo);
              writeFile(t.file, formatFaceCache(c));
          },
          true, true},
