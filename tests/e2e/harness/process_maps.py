@@ -1,6 +1,7 @@
 """What a running popup has mapped: the libraries and caches it loaded,
 read from /proc/PID/maps."""
 
+import os
 import re
 
 # The shaping module and the libraries it brings; a Latin popup maps none.
@@ -23,3 +24,19 @@ def fontconfig_caches(pid):
     """fontconfig's font caches the process has mapped: none when its faces
     came from the face cache."""
     return sorted(path for path in mapped_files(pid) if re.search(r"\.cache-\d+$", path))
+
+
+def face_source_problem(run, pid, cache_home):
+    """What is wrong with where a popup took its faces from, or None: the
+    "fontconfig" run (an empty cache home) must have asked fontconfig and
+    written the face cache, the "cache" run after it must not have loaded
+    fontconfig's caches at all."""
+    caches = fontconfig_caches(pid)
+    if run == "fontconfig":
+        if not caches:
+            return "the first popup did not load fontconfig"
+        if not os.path.isfile(os.path.join(cache_home, "merivox2", "faces")):
+            return "no face cache written"
+    elif caches:
+        return "the popup from the cache loaded fontconfig: %r" % caches
+    return None

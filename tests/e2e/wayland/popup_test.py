@@ -10,7 +10,7 @@ import sys
 import time
 
 from harness import pictures
-from harness.process_maps import SHAPING_FILES, fontconfig_caches, shaping_loaded
+from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -350,12 +350,8 @@ def drawn_from_face_cache(session):
             popup = Popup(session, args, env=dict(session.env, XDG_CACHE_HOME=scratch))
             popup.ready()
             shots.append(pictures.read(keep_shot(session, "face-cache-%s" % run, popup.rect)))
-            caches = fontconfig_caches(popup.proc.pid)
-            if run == "fontconfig":
-                check(caches, "the first popup did not load fontconfig")
-                check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")
-            else:
-                check(not caches, "the popup from the cache loaded fontconfig: %r" % caches)
+            problem = face_source_problem(run, popup.proc.pid, scratch)
+            check(problem is None, problem)
             session.keys("Escape")
             expect_exit(popup, 0, "Escape (%s)" % run)
     first, second = shots

@@ -11,7 +11,7 @@ import time
 
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
-from harness.process_maps import SHAPING_FILES, fontconfig_caches, shaping_loaded
+from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
@@ -583,12 +583,8 @@ def drawn_from_face_cache(session):
         for run in ("fontconfig", "cache"):
             popup = Popup(session, args, env={"XDG_CACHE_HOME": scratch})
             pictures.append(settled_picture(popup))
-            caches = fontconfig_caches(popup.proc.pid)
-            if run == "fontconfig":
-                check(caches, "the first popup did not load fontconfig")
-                check(os.path.isfile(os.path.join(scratch, "merivox2", "faces")), "no face cache written")
-            else:
-                check(not caches, "the popup from the cache loaded fontconfig: %r" % caches)
+            problem = face_source_problem(run, popup.proc.pid, scratch)
+            check(problem is None, problem)
             popup.key("Escape")
             expect_exit(popup, 0, "Escape (%s)" % run)
     first, second = pictures
