@@ -63,6 +63,7 @@ def window_manager_replaced():
         proc = popup(xserver, "The window manager restarts", "Fault", "/B1:~Yes", "/B2:~No",
                      "/B3:~Maybe")
         window = xserver.wait_for_window(proc)
+        shown_at = time.monotonic()
         xserver.run("xdotool", "windowactivate", "--sync", window)
         # A second openbox takes the screen over; the first one leaves.
         second = WindowManager(xserver, replace=True)
@@ -70,6 +71,9 @@ def window_manager_replaced():
         check(proc.poll() is None, "merivox2 ended when the window manager was replaced")
         window = xserver.wait_for_window(proc)
         xserver.run("xdotool", "windowactivate", "--sync", window)
+        # The replacement can be over before the popup counts keys at all: a
+        # key inside its first moments on the screen is held back by design.
+        time.sleep(max(0.0, shown_at + ANSWER_GUARD_S - time.monotonic()))
         xserver.run("xdotool", "key", "--clearmodifiers", "m")
         status = ended_normally(proc, "window manager replaced")
         check(status == 30, "the popup answered %d after the restart, not 30" % status)
