@@ -1,4 +1,5 @@
 #include "platform/display/engine_face.h"
+#include "platform/display/font_file.h"
 
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
@@ -89,7 +90,7 @@ std::unique_ptr<EngineFace> EngineFace::open(FT_Library library, FcPattern* matc
     }
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FT_Face face = nullptr;
-    if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0) {
+    if (openFontFile(library, reinterpret_cast<const char*>(file), index, &face) != 0) {
         FcPatternDestroy(match);
         return nullptr;
     }
