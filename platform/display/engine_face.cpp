@@ -1,28 +1,32 @@
 #include "platform/display/engine_face.h"
 #include "platform/display/font_file.h"
 
-#include <fontconfig/fontconfig.h>
-#include <fontconfig/fcfreetype.h>
 #include FT_ADVANCES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ranges>
 
 namespace platform::text {
 namespace {
 
-bool patternBool(const FcPattern* pattern, const char* object, bool fallback)
-{
-    FcBool value = fallback ? FcTrue : FcFalse;
-    return FcPatternGetBool(pattern, object, 0, &value) == FcResultMatch ? value != FcFalse : fallback;
-}
+// The objects two matches must agree on to be drawn by one face.
+constexpr std::string_view faceObjects[] = {object::file,      object::index,          object::pixelSize,
+                                            object::antialias, object::hinting,        object::hintStyle,
+                                            object::autohint,  object::embeddedBitmap, object::embolden,
+                                            object::matrix};
 
-int patternInteger(const FcPattern* pattern, const char* object, int fallback)
+bool sameSubset(const std::vector<PatternValue>& a, const std::vector<PatternValue>& b)
 {
-    int value = fallback;
-    return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+    for (std::string_view name : faceObjects) {
+        auto ofA = a | std::views::filter([name](const PatternValue& v) { return v.object == name; });
+        auto ofB = b | std::views::filter([name](const PatternValue& v) { return v.object == name; });
+        if (!std::ranges::equal(ofA, ofB))
+            return false;
+    }
+    return true;
 }
 
 // The strike of a bitmap-only face nearest above the size (else the largest).
@@ -80,42 +84,41 @@ std::uint32_t meanColour(const std::vector<std::uint32_t>& source, int width, in
 
 }  // namespace
 
-std::unique_ptr<EngineFace> EngineFace::open(FT_Library library, FcPattern* match, double requestedSize)
+std::unique_ptr<EngineFace> EngineFace::open(FT_Library library, std::vector<PatternValue> values,
+                                             double requestedSize)
 {
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file) {
-        FcPatternDestroy(match);
+    const ValueReading reading{values};
+    const auto file = reading.text(object::file);
+    if (!file || file->empty() || reading.mismatched())
         return nullptr;
-    }
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    const std::string path(*file);
+    const auto index = reading.integer(object::index).value_or(0);
     FT_Face face = nullptr;
-    if (openFontFile(library, reinterpret_cast<const char*>(file), index, &face) != 0) {
-        FcPatternDestroy(match);
+    if (index < 0 || index > INT32_MAX
+        || openFontFile(library, path.c_str(), static_cast<FT_Long>(index), &face) != 0)
         return nullptr;
-    }
-    std::unique_ptr<EngineFace> opened(new EngineFace(face, match));
+    std::unique_ptr<EngineFace> opened(new EngineFace(face, std::move(values)));
     if (!opened->setUp(requestedSize))
         return nullptr;
     return opened;
 }
 
-EngineFace::EngineFace(FT_Face opened, FcPattern* matched) : face(opened), match(matched) {}
+EngineFace::EngineFace(FT_Face opened, std::vector<PatternValue> values) : face(opened), matched(std::move(values)) {}
 
 EngineFace::~EngineFace()
 {
     if (shaping && destroyShaping)
         destroyShaping(shaping);
     FT_Done_Face(face);
-    FcPatternDestroy(match);
 }
 
-// The size and the load flags, read from the pattern with Xft's defaults.
+// The size and the load flags, read from the values with Xft's defaults.
 bool EngineFace::setUp(double requestedSize)
 {
+    const ValueReading reading{matched};
     size = requestedSize;
     if (FT_IS_SCALABLE(face))
-        FcPatternGetDouble(match, FC_PIXEL_SIZE, 0, &size);
+        size = reading.real(object::pixelSize).value_or(size);
     if (!(size > 0.5) || size > 4096)
         return false;
     if (FT_IS_SCALABLE(face)) {
@@ -127,27 +130,26 @@ bool EngineFace::setUp(double requestedSize)
         bitmapScale = size / (static_cast<double>(face->size->metrics.y_ppem));
     }
 
-    const bool antialias = patternBool(match, FC_ANTIALIAS, true);
-    bool hinted = patternBool(match, FC_HINTING, true);
-    const int hintStyle = patternInteger(match, FC_HINT_STYLE, FC_HINT_FULL);
-    FcMatrix* matrix = nullptr;
+    const bool antialias = reading.boolean(object::antialias).value_or(true);
+    bool hinted = reading.boolean(object::hinting).value_or(true);
+    const auto hintStyle = reading.integer(object::hintStyle).value_or(hintFull);
     // A face of bitmaps alone gets a matrix that scales its strike to the
     // size asked for; the engine scales it itself (strikeScale).
-    const bool transformed = FT_IS_SCALABLE(face) && FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch
-                             && matrix
-                             && (matrix->xx != 1 || matrix->xy != 0 || matrix->yx != 0 || matrix->yy != 1);
+    const PatternValue* matrixValue = reading.first(object::matrix);
+    const double* matrix = matrixValue ? matrixValue->reals : nullptr;
+    const bool transformed = FT_IS_SCALABLE(face) && matrix
+                             && (matrix[0] != 1 || matrix[1] != 0 || matrix[2] != 0 || matrix[3] != 1);
     // A pattern may come from the face cache: a matrix no configuration
     // would give (it must fit FreeType's 16.16 numbers) opens no face.
     constexpr double largestFactor = 64.0;
     if (transformed
-        && !(std::fabs(matrix->xx) <= largestFactor && std::fabs(matrix->xy) <= largestFactor
-             && std::fabs(matrix->yx) <= largestFactor && std::fabs(matrix->yy) <= largestFactor))
+        && !std::ranges::all_of(matrix, matrix + 4, [](double factor) { return std::fabs(factor) <= largestFactor; }))
         return false;
     loadFlags = FT_LOAD_DEFAULT;
     if (antialias) {
-        if (hintStyle == FC_HINT_NONE)
+        if (hintStyle == hintNone)
             hinted = false;
-        else if (hintStyle < FC_HINT_FULL)  // slight and medium, as Xft loads them
+        else if (hintStyle < hintFull)  // slight and medium, as Xft loads them
             loadFlags |= FT_LOAD_TARGET_LIGHT;
         else
             loadFlags |= FT_LOAD_TARGET_NORMAL;
@@ -157,31 +159,23 @@ bool EngineFace::setUp(double requestedSize)
     }
     if (!hinted)
         loadFlags |= FT_LOAD_NO_HINTING;
-    if (patternBool(match, FC_AUTOHINT, false))
+    if (reading.boolean(object::autohint).value_or(false))
         loadFlags |= FT_LOAD_FORCE_AUTOHINT;
     // Outlines where there are any; a face of bitmaps alone keeps them.
-    if (FT_IS_SCALABLE(face) && ((!patternBool(match, FC_EMBEDDED_BITMAP, false) && antialias) || transformed))
+    if (FT_IS_SCALABLE(face) && ((!reading.boolean(object::embeddedBitmap).value_or(false) && antialias) || transformed))
         loadFlags |= FT_LOAD_NO_BITMAP;
     if (FT_HAS_COLOR(face))
         loadFlags |= FT_LOAD_COLOR;
-    embolden = patternBool(match, FC_EMBOLDEN, false);
+    embolden = reading.boolean(object::embolden).value_or(false);
     // Light hinting leaves advances as the outline has them, rounded: the
     // same whole pixels as a loaded glyph's, at a fraction of the cost.
     quickAdvances = FT_IS_SCALABLE(face) && !FT_HAS_COLOR(face) && !embolden && !transformed && antialias && hinted
-                    && hintStyle != FC_HINT_NONE && hintStyle < FC_HINT_FULL;
+                    && hintStyle != hintNone && hintStyle < hintFull;
     if (transformed) {
-        FT_Matrix shear{static_cast<FT_Fixed>(matrix->xx * 0x10000), static_cast<FT_Fixed>(matrix->xy * 0x10000),
-                        static_cast<FT_Fixed>(matrix->yx * 0x10000), static_cast<FT_Fixed>(matrix->yy * 0x10000)};
+        FT_Matrix shear{static_cast<FT_Fixed>(matrix[0] * 0x10000), static_cast<FT_Fixed>(matrix[1] * 0x10000),
+                        static_cast<FT_Fixed>(matrix[2] * 0x10000), static_cast<FT_Fixed>(matrix[3] * 0x10000)};
         FT_Set_Transform(face, &shear, nullptr);
     }
-
-    // Whoever opens a font from this pattern (Xft) may use this very face,
-    // set to the same size and transform: one face in memory, its hinting set
-    // up once. Not a face of bitmaps alone: Xft scales those with a transform
-    // of the face, which the engine's own scaling must not meet.
-    FcPatternDel(match, FC_FT_FACE);
-    if (FT_IS_SCALABLE(face) && !FcPatternAddFTFace(match, FC_FT_FACE, face))
-        return false;
 
     const FT_Size_Metrics& metrics = face->size->metrics;
     ascentPixels = static_cast<int>(std::lround(static_cast<double>(metrics.ascender >> 6) * bitmapScale));
@@ -189,17 +183,11 @@ bool EngineFace::setUp(double requestedSize)
     return true;
 }
 
-bool EngineFace::sameAs(const FcPattern* other, double requestedSize) const
+bool EngineFace::sameAs(const std::vector<PatternValue>& other, double requestedSize) const
 {
     if (!FT_IS_SCALABLE(face) && requestedSize != size)
         return false;
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_PIXEL_SIZE, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE,
-                                            FC_AUTOHINT, FC_EMBEDDED_BITMAP, FC_EMBOLDEN, FC_MATRIX, nullptr);
-    if (!objects)
-        return false;
-    const bool same = FcPatternEqualSubset(match, other, objects) != FcFalse;
-    FcObjectSetDestroy(objects);
-    return same;
+    return sameSubset(matched, other);
 }
 
 std::uint32_t EngineFace::glyphFor(char32_t c) const

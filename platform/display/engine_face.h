@@ -1,10 +1,11 @@
 // One font file at one pixel size inside the engine: its FreeType face, the
-// way its glyphs are loaded and rendered (read from its fontconfig pattern
-// as Xft reads it, so both draw the same pixels), and caches of its
+// way its glyphs are loaded and rendered (read from its matched values as
+// Xft reads a pattern, so both draw the same pixels), and caches of its
 // advances and rendered glyphs.
 #pragma once
 
 #include "platform/display/complex_shaper.h"
+#include "platform/display/face_values.h"
 #include "platform/display/text_engine.h"
 
 #include <ft2build.h>
@@ -29,21 +30,25 @@ struct GlyphImage {
 
 class EngineFace final : public FontFace {
 public:
-    // Opens the face that a matched pattern names; takes the pattern. A
-    // face of bitmaps alone is scaled from its nearest strike to
-    // requestedSize (the match names the strike's size). Null when FreeType
-    // cannot open it at its size.
-    static std::unique_ptr<EngineFace> open(FT_Library library, FcPattern* match, double requestedSize);
+    // Opens the face that a match's values name. A face of bitmaps alone is
+    // scaled from its nearest strike to requestedSize (the match names the
+    // strike's size). Null when FreeType cannot open it at its size, or a
+    // value has a type its object cannot have.
+    static std::unique_ptr<EngineFace> open(FT_Library library, std::vector<PatternValue> values,
+                                            double requestedSize);
     ~EngineFace() override;
     EngineFace(const EngineFace&) = delete;
     EngineFace& operator=(const EngineFace&) = delete;
 
-    const FcPattern* pattern() const override { return match; }
+    const std::vector<PatternValue>& values() const override { return matched; }
     double pixelSize() const override { return size; }
+    // The FreeType face, for whoever draws with it; null for a face of
+    // bitmaps alone, which the engine scales itself.
+    FT_Face sharedFace() const { return FT_IS_SCALABLE(face) ? face : nullptr; }
 
-    // The same file, index, size and rendering as another matched pattern
+    // The same file, index, size and rendering as another match's values
     // asked for at requestedSize.
-    bool sameAs(const FcPattern* other, double requestedSize) const;
+    bool sameAs(const std::vector<PatternValue>& other, double requestedSize) const;
 
     bool hasCharacter(char32_t c) const { return glyphFor(c) != 0; }
     // A face of colour glyphs (emoji): blanks and punctuation are not taken from it.
@@ -65,12 +70,12 @@ public:
     void* shapingFont(const MxComplexShaper& shaper);
 
 private:
-    EngineFace(FT_Face face, FcPattern* match);
+    EngineFace(FT_Face face, std::vector<PatternValue> values);
     bool setUp(double requestedSize);
     bool load(std::uint32_t glyph);
 
     FT_Face face = nullptr;
-    FcPattern* match = nullptr;
+    std::vector<PatternValue> matched;
     double size = 0;
     double bitmapScale = 1.0;
     std::int32_t loadFlags = 0;

@@ -1,10 +1,10 @@
 #include "platform/display/engine_font.h"
 #include "platform/display/face_cache.h"
 #include "platform/display/font_config.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/display/font_matcher.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform::text {
 namespace {
@@ -15,16 +15,16 @@ constexpr std::size_t maximumMissing = 64;
 
 }  // namespace
 
-std::unique_ptr<FaceLibrary> FaceLibrary::create(std::function<void(FcPattern*)> substitute, FaceCache* cache)
+std::unique_ptr<FaceLibrary> FaceLibrary::create(RenderingDefaults defaults, FaceCache* cache)
 {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return nullptr;
-    return std::unique_ptr<FaceLibrary>(new FaceLibrary(library, std::move(substitute), cache));
+    return std::unique_ptr<FaceLibrary>(new FaceLibrary(library, std::move(defaults), cache));
 }
 
-FaceLibrary::FaceLibrary(FT_Library opened, std::function<void(FcPattern*)> hook, FaceCache* faceCache)
-    : library(opened), substitute(std::move(hook)), cache(faceCache)
+FaceLibrary::FaceLibrary(FT_Library opened, RenderingDefaults given, FaceCache* faceCache)
+    : library(opened), defaults(std::move(given)), cache(faceCache)
 {
 }
 
@@ -34,57 +34,66 @@ FaceLibrary::~FaceLibrary()
     FT_Done_FreeType(library);
 }
 
-EngineFace* FaceLibrary::match(const FcPattern* request, char32_t c)
+EngineFace* FaceLibrary::match(const FaceRequest& request)
 {
-    FcPattern* pattern = FcPatternDuplicate(request);
-    if (!pattern)
-        return nullptr;
-    if (c != 0) {
-        FcCharSet* charset = FcCharSetCreate();
-        const bool added = charset && FcCharSetAddChar(charset, static_cast<FcChar32>(c))
-                           && FcPatternAddCharSet(pattern, FC_CHARSET, charset);
-        if (charset)
-            FcCharSetDestroy(charset);
-        if (!added) {
-            FcPatternDestroy(pattern);
-            return nullptr;
-        }
-    }
-    const std::string key = cache ? faceRequestKey(pattern, substitute) : std::string();
+    const std::string key = cache ? faceRequestKey(request, defaults) : std::string();
     EngineFace* found = nullptr;
     if (!key.empty())
         if (const CachedFace* cached = cache->find(key))
             found = open(cached->values, cached->askedPixels);
     if (!found)
-        found = matchWithFontConfig(pattern, key);
-    FcPatternDestroy(pattern);
+        found = matchWithFontConfig(request, key);
     return found;
 }
 
-EngineFace* FaceLibrary::matchWithFontConfig(const FcPattern* request, const std::string& key)
+namespace {
+
+void keepValue(void* context, const MxFaceValue* given)
 {
-    if (!loadFontConfig())
+    PatternValue value;
+    value.object = given->object;
+    value.type = static_cast<PatternValue::Type>(given->type);
+    value.integer = given->integer;
+    std::copy(std::begin(given->reals), std::end(given->reals), std::begin(value.reals));
+    if (given->text)
+        value.text = given->text;
+    static_cast<std::vector<PatternValue>*>(context)->push_back(std::move(value));
+}
+
+MxFaceValue queryValue(const PatternValue& value)
+{
+    MxFaceValue given{value.object.c_str(), static_cast<int>(value.type), value.integer, {}, value.text.c_str()};
+    std::copy(std::begin(value.reals), std::end(value.reals), std::begin(given.reals));
+    return given;
+}
+
+}  // namespace
+
+EngineFace* FaceLibrary::matchWithFontConfig(const FaceRequest& request, const std::string& key)
+{
+    const MxFontMatcher* matcher = fontMatcher();
+    if (!matcher || !loadFontConfig())
         return nullptr;
-    FcPattern* pattern = FcPatternDuplicate(request);
-    if (!pattern)
+    const std::vector<PatternValue> given = defaultValues(defaults);
+    std::vector<MxFaceValue> queryDefaults;
+    for (const PatternValue& value : given)
+        queryDefaults.push_back(queryValue(value));
+    const MxFaceQuery query{request.family.c_str(),
+                            request.bold ? 1 : 0,
+                            request.italic ? 1 : 0,
+                            request.dpi,
+                            request.scale,
+                            request.size,
+                            request.sizeInPixels ? 1 : 0,
+                            static_cast<std::uint32_t>(request.character),
+                            queryDefaults.data(),
+                            static_cast<std::uint32_t>(queryDefaults.size())};
+    CachedFace answer;
+    answer.key = key;
+    if (!matcher->match(&query, &answer.values, keepValue, &answer.askedPixels))
         return nullptr;
-    // The order Xft follows: the configuration, then the display's defaults, then fontconfig's.
-    FcPattern* matched = nullptr;
-    double requestedSize = 12.0;
-    if (FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
-        if (substitute)
-            substitute(pattern);
-        FcDefaultSubstitute(pattern);
-        FcPatternGetDouble(pattern, FC_PIXEL_SIZE, 0, &requestedSize);
-        FcResult result = FcResultNoMatch;
-        matched = FcFontMatch(nullptr, pattern, &result);
-    }
-    FcPatternDestroy(pattern);
-    if (!matched)
-        return nullptr;
-    CachedFace answer{key, requestedSize, fontFileState(matched), patternValues(matched)};
-    FcPatternDestroy(matched);
-    EngineFace* face = open(answer.values, requestedSize);
+    answer.file = fontFileState(answer.values);
+    EngineFace* face = open(answer.values, answer.askedPixels);
     if (face && !key.empty())
         cache->remember(std::move(answer));
     return face;
@@ -92,29 +101,19 @@ EngineFace* FaceLibrary::matchWithFontConfig(const FcPattern* request, const std
 
 EngineFace* FaceLibrary::open(const std::vector<PatternValue>& values, double requestedSize)
 {
-    FcPattern* matched = patternFromValues(values);
-    if (!matched)
-        return nullptr;
     for (const auto& face : faces)
-        if (face->sameAs(matched, requestedSize)) {
-            FcPatternDestroy(matched);
+        if (face->sameAs(values, requestedSize))
             return face.get();
-        }
-    auto opened = EngineFace::open(library, matched, requestedSize);
+    auto opened = EngineFace::open(library, values, requestedSize);
     if (!opened)
         return nullptr;
     faces.push_back(std::move(opened));
     return faces.back().get();
 }
 
-EngineFont::EngineFont(FaceLibrary& faces, FcPattern* asked, EngineFace& first, FontScale scale)
-    : library(faces), request(asked), primary(first), fontScale(scale)
+EngineFont::EngineFont(FaceLibrary& faces, FaceRequest asked, EngineFace& first, FontScale scale)
+    : library(faces), request(std::move(asked)), primary(first), fontScale(scale)
 {
-}
-
-EngineFont::~EngineFont()
-{
-    FcPatternDestroy(request);
 }
 
 EngineFace& EngineFont::faceFor(char32_t c, EngineFace* previous, bool staysWithPrevious)
@@ -136,7 +135,9 @@ EngineFace* EngineFont::fallbackFor(char32_t c)
     if (fallbacks.size() >= maximumFallbacks || missing.size() >= maximumMissing
         || std::ranges::find(missing, c) != missing.end())
         return nullptr;
-    EngineFace* found = library.match(request, c);
+    FaceRequest withCharacter = request;
+    withCharacter.character = c;
+    EngineFace* found = library.match(withCharacter);
     if (found && found != &primary && found->hasCharacter(c)
         && std::ranges::find(fallbacks, found) == fallbacks.end()) {
         fallbacks.push_back(found);

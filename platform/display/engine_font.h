@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform/display/engine_face.h"
+#include "platform/display/face_request.h"
 #include "platform/display/face_values.h"
 #include "platform/display/text_engine.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,33 +18,32 @@ class FaceLibrary {
 public:
     // Null when FreeType cannot be started. With a cache, requests found in
     // it are answered without fontconfig, and fontconfig's answers go into it.
-    static std::unique_ptr<FaceLibrary> create(std::function<void(FcPattern*)> substitute, FaceCache* cache);
+    static std::unique_ptr<FaceLibrary> create(RenderingDefaults defaults, FaceCache* cache);
     ~FaceLibrary();
     FaceLibrary(const FaceLibrary&) = delete;
     FaceLibrary& operator=(const FaceLibrary&) = delete;
 
-    // The face nearest to request (left unchanged), with the character c
-    // when c is not 0. Null when fontconfig finds none or it cannot be opened.
-    EngineFace* match(const FcPattern* request, char32_t c = 0);
+    // The face nearest to the request (with its character, when it names
+    // one). Null when fontconfig finds none, cannot be loaded, or the face
+    // cannot be opened.
+    EngineFace* match(const FaceRequest& request);
 
 private:
-    FaceLibrary(FT_Library library, std::function<void(FcPattern*)> substitute, FaceCache* cache);
-    // What fontconfig matches for the pattern (loaded now if it is not yet).
-    EngineFace* matchWithFontConfig(const FcPattern* pattern, const std::string& key);
+    FaceLibrary(FT_Library library, RenderingDefaults defaults, FaceCache* cache);
+    // What fontconfig matches for the request (loaded now if it is not yet).
+    EngineFace* matchWithFontConfig(const FaceRequest& request, const std::string& key);
     // The face the values describe, opened once for all that describe it.
     EngineFace* open(const std::vector<PatternValue>& values, double requestedSize);
 
     FT_Library library = nullptr;
-    std::function<void(FcPattern*)> substitute;
+    RenderingDefaults defaults;
     FaceCache* cache = nullptr;
     std::vector<std::unique_ptr<EngineFace>> faces;
 };
 
 class EngineFont final : public Font {
 public:
-    // Takes request.
-    EngineFont(FaceLibrary& library, FcPattern* request, EngineFace& primary, FontScale scale);
-    ~EngineFont() override;
+    EngineFont(FaceLibrary& library, FaceRequest request, EngineFace& primary, FontScale scale);
     EngineFont(const EngineFont&) = delete;
     EngineFont& operator=(const EngineFont&) = delete;
 
@@ -65,7 +64,7 @@ private:
     EngineFace* fallbackFor(char32_t c);
 
     FaceLibrary& library;
-    FcPattern* request = nullptr;  // what was asked for, to match fallbacks against
+    FaceRequest request;  // what was asked for, to match fallbacks against
     EngineFace& primary;
     FontScale fontScale;
     std::vector<EngineFace*> fallbacks;

@@ -1,9 +1,9 @@
 #include "platform/display/face_cache.h"
-
-#include <fontconfig/fontconfig.h>
+#include "platform/display/font_matcher.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <set>
@@ -19,9 +19,10 @@ constexpr const char* cacheFileName = "faces";
 // A configuration file changed this recently may have been read half-written.
 constexpr std::int64_t settleSeconds = 5;
 
-// Where fontconfig finds its configuration and fonts.
+// Where fontconfig finds its configuration and fonts (XDG_DATA_DIRS: the
+// font folders a configuration names relative to the data folders).
 constexpr const char* locationSettings[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
-                                            "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+                                            "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_DATA_DIRS",      "XDG_CACHE_HOME"};
 // What chooses the languages a request is matched for.
 constexpr const char* localeSettings[] = {"FC_LANG", "LC_ALL", "LC_CTYPE", "LANG"};
 
@@ -33,8 +34,9 @@ std::optional<std::string> setting(const char* name)
 
 std::vector<std::pair<std::string, std::optional<std::string>>> currentContext()
 {
+    // fontconfig's version is not asked (that would load it): its library
+    // file is one of the dependencies instead.
     std::vector<std::pair<std::string, std::optional<std::string>>> context;
-    context.emplace_back("fontconfig", std::to_string(FcGetVersion()));
     for (const char* name : locationSettings)
         context.emplace_back(name, setting(name));
     return context;
@@ -128,28 +130,22 @@ void writeCacheFile(const std::string& folderPath, const std::string& text)
     close(folder);
 }
 
-void addPaths(std::vector<std::string>& paths, FcStrList* list)
+void addPath(void* context, const char* path, int configurationFile)
 {
-    if (!list)
-        return;
-    while (FcChar8* path = FcStrListNext(list))
-        paths.emplace_back(reinterpret_cast<const char*>(path));
-    FcStrListDone(list);
+    auto& paths = *static_cast<std::vector<std::string>*>(context);
+    paths.emplace_back(path);
+    // A file added beside a configuration file (local.conf, a new conf.d
+    // entry) changes its folder.
+    if (const std::size_t slash = paths.back().find_last_of('/');
+        configurationFile && slash != std::string::npos && slash > 0)
+        paths.push_back(paths.back().substr(0, slash));
 }
 
 // Everything the current configuration's answers depend on.
-std::vector<std::string> dependencyPaths()
+std::vector<std::string> dependencyPaths(const MxFontMatcher& matcher)
 {
     std::vector<std::string> paths;
-    addPaths(paths, FcConfigGetConfigFiles(nullptr));
-    // A file added beside a configuration file (local.conf, a new conf.d
-    // entry) changes its folder.
-    const std::size_t configured = paths.size();
-    for (std::size_t i = 0; i < configured; ++i)
-        if (const std::size_t slash = paths[i].find_last_of('/'); slash != std::string::npos && slash > 0)
-            paths.push_back(paths[i].substr(0, slash));
-    addPaths(paths, FcConfigGetConfigDirs(nullptr));
-    addPaths(paths, FcConfigGetFontDirs(nullptr));
+    matcher.dependencies(&paths, addPath);
     // The user's places that the usual configuration reads when they are there.
     const auto home = setting("HOME");
     auto config = setting("XDG_CONFIG_HOME");
@@ -207,7 +203,7 @@ bool opensItsOwnFile(const CachedFace& face)
 {
     int files = 0;
     for (const PatternValue& value : face.values)
-        if (value.object == FC_FILE && (value.type != PatternValue::Type::text || value.text != face.file.path
+        if (value.object == object::file && (value.type != PatternValue::Type::text || value.text != face.file.path
                                         || ++files > 1))
             return false;
     return files == 1;
@@ -230,11 +226,12 @@ const CachedFace* FaceCache::find(const std::string& key) const
 
 void FaceCache::remember(CachedFace face)
 {
-    if (folder.empty())
+    const MxFontMatcher* matcher = fontMatcher();
+    if (folder.empty() || !matcher)
         return;
     FaceCacheContents updated;
     updated.context = currentContext();
-    for (const std::string& path : dependencyPaths())
+    for (const std::string& path : dependencyPaths(*matcher))
         updated.dependencies.push_back(currentState(path));
     if (isCurrent && contents && contents->dependencies == updated.dependencies)
         for (CachedFace& known : contents->faces)
@@ -259,38 +256,67 @@ FaceCache& userFaceCache()
     return cache;
 }
 
-std::string faceRequestKey(const FcPattern* request, const std::function<void(FcPattern*)>& substitute)
+namespace {
+
+// A field of the key: its name, then its text's length and the text, so that
+// no text can end a field early.
+void addField(std::string& key, std::string_view name, std::string_view text)
+{
+    key += name;
+    key += '=';
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+    key += ';';
+}
+
+std::string real(double value)
+{
+    char digits[40];
+    std::snprintf(digits, sizeof digits, "%.17g", value);
+    return digits;
+}
+
+// The name fontconfig gives the program: the last part of the executable's path.
+std::string programName()
+{
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (length <= 0)
+        return {};
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+std::string faceRequestKey(const FaceRequest& request, const RenderingDefaults& defaults)
 {
     std::string key;
-    FcPattern* pattern = FcPatternDuplicate(request);
-    if (!pattern)
-        return key;
-    if (substitute)
-        substitute(pattern);
-    FcDefaultSubstitute(pattern);
-    if (FcChar8* name = FcNameUnparse(pattern)) {
-        key = reinterpret_cast<const char*>(name);
-        FcStrFree(name);
-    }
-    FcPatternDestroy(pattern);
-    if (key.empty())
-        return key;
+    addField(key, "family", request.family);
+    addField(key, "bold", request.bold ? "1" : "0");
+    addField(key, "italic", request.italic ? "1" : "0");
+    addField(key, "dpi", real(request.dpi));
+    addField(key, "scale", real(request.scale));
+    addField(key, request.sizeInPixels ? "pixels" : "points", real(request.size));
+    addField(key, "character", std::to_string(static_cast<std::uint32_t>(request.character)));
+    for (const PatternValue& value : defaultValues(defaults))
+        addField(key, value.object, std::to_string(value.integer));
+    static const std::string program = programName();
+    addField(key, "program", program);
     for (const char* name : localeSettings) {
-        key += '|';
-        if (const auto value = setting(name))
-            key += *value;
-        else
-            key += '!';
+        const auto value = setting(name);
+        addField(key, name, value ? "=" + *value : "!");
     }
     return key;
 }
 
-FileState fontFileState(const FcPattern* match)
+FileState fontFileState(const std::vector<PatternValue>& values)
 {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch || !file)
+    const auto file = ValueReading{values}.text(object::file);
+    if (!file || file->empty())
         return {};
-    return currentState(reinterpret_cast<const char*>(file));
+    return currentState(std::string(*file));
 }
 
 }  // namespace platform::text

@@ -16,8 +16,8 @@
 #pragma once
 
 #include "platform/display/face_cache_format.h"
+#include "platform/display/face_request.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,9 +40,9 @@ public:
     // its font file is still the one fontconfig chose.
     const CachedFace* find(const std::string& key) const;
 
-    // What fontconfig (loaded as the current configuration) has just
-    // answered: kept with the configuration's state now, and the file
-    // written. Nothing is written while something it depends on is being
+    // What fontconfig (loaded as the current configuration through the
+    // font matcher) has just answered: kept with the configuration's state
+    // now, and the file written. Nothing is written while something it depends on is being
     // changed (changed in the last few seconds).
     void remember(CachedFace face);
 
@@ -55,12 +55,13 @@ private:
 // The user's cache (userFolder()), made on first use, once per process.
 FaceCache& userFaceCache();
 
-// A request's key: the pattern as fontconfig's substitution would start
-// from it (substitute, then fontconfig's defaults: sizes, languages, the
-// program's name) and the locale settings that choose its languages.
-std::string faceRequestKey(const FcPattern* request, const std::function<void(FcPattern*)>& substitute);
+// A request's key: everything fontconfig's answer to it depends on besides
+// the configuration: the request's fields, the display's rendering defaults,
+// the program's name (a configuration may match on it) and the locale
+// settings fontconfig takes its default languages from.
+std::string faceRequestKey(const FaceRequest& request, const RenderingDefaults& defaults);
 
-// The state of the font file a matched pattern names.
-FileState fontFileState(const FcPattern* match);
+// The state of the font file a match's values name.
+FileState fontFileState(const std::vector<PatternValue>& values);
 
 }  // namespace platform::text

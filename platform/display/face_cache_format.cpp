@@ -7,7 +7,7 @@
 namespace platform::text {
 namespace {
 
-constexpr std::string_view header = "merivox2 faces 1";
+constexpr std::string_view header = "merivox2 faces 2";
 constexpr std::string_view trailer = "end of faces";
 constexpr std::size_t maximumObjectName = 64;
 

@@ -2,7 +2,7 @@
 // answers depend on. Lines of words separated by one blank; texts are
 // escaped so that they hold no blank, line feed or control byte:
 //
-//   merivox2 faces 1
+//   merivox2 faces 2             (another version: rebuilt from fontconfig)
 //   context NAME TEXT|!          (a setting the answers depend on; ! unset)
 //   depends STATE                (a path whose state the answers depend on)
 //   face KEY ASKED_PIXELS        (then the face's file and its values)

@@ -1,93 +1,82 @@
 #include "platform/display/face_values.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace platform::text {
+namespace {
 
-std::vector<PatternValue> patternValues(const FcPattern* pattern)
+using Type = PatternValue::Type;
+
+struct KnownObject {
+    std::string_view name;
+    Type type;
+};
+
+// The objects the engine reads, with the type fontconfig keeps them as.
+constexpr KnownObject knownObjects[] = {
+    {object::file, Type::text},           {object::index, Type::integer},     {object::family, Type::text},
+    {object::pixelSize, Type::real},      {object::antialias, Type::boolean}, {object::hinting, Type::boolean},
+    {object::hintStyle, Type::integer},   {object::autohint, Type::boolean},  {object::embeddedBitmap, Type::boolean},
+    {object::embolden, Type::boolean},    {object::matrix, Type::matrix},
+};
+
+bool fits(Type value, Type wanted)
 {
-    std::vector<PatternValue> values;
-    auto* source = const_cast<FcPattern*>(pattern);
-    FcPatternIter iter;
-    FcPatternIterStart(source, &iter);
-    if (!FcPatternIterIsValid(source, &iter))
-        return values;
-    do {
-        const char* object = FcPatternIterGetObject(source, &iter);
-        const int count = FcPatternIterValueCount(source, &iter);
-        for (int i = 0; object && i < count; ++i) {
-            FcValue value{};
-            if (FcPatternIterGetValue(source, &iter, i, &value, nullptr) != FcResultMatch)
-                continue;
-            PatternValue kept;
-            kept.object = object;
-            switch (value.type) {
-            case FcTypeBool:
-                kept.type = PatternValue::Type::boolean;
-                kept.integer = value.u.b != FcFalse ? 1 : 0;
-                break;
-            case FcTypeInteger:
-                kept.type = PatternValue::Type::integer;
-                kept.integer = value.u.i;
-                break;
-            case FcTypeDouble:
-                kept.type = PatternValue::Type::real;
-                kept.reals[0] = value.u.d;
-                break;
-            case FcTypeString:
-                kept.type = PatternValue::Type::text;
-                kept.text = reinterpret_cast<const char*>(value.u.s);
-                break;
-            case FcTypeMatrix:
-                if (!value.u.m)
-                    continue;
-                kept.type = PatternValue::Type::matrix;
-                kept.reals[0] = value.u.m->xx, kept.reals[1] = value.u.m->xy;
-                kept.reals[2] = value.u.m->yx, kept.reals[3] = value.u.m->yy;
-                break;
-            default:
-                continue;  // character and language sets, ranges, faces
-            }
-            values.push_back(std::move(kept));
-        }
-    } while (FcPatternIterNext(source, &iter));
-    return values;
+    // fontconfig stores an integer for a real-valued object as it is and reads it as a real.
+    return value == wanted || (wanted == Type::real && value == Type::integer);
 }
 
-FcPattern* patternFromValues(const std::vector<PatternValue>& values)
+}  // namespace
+
+const PatternValue* ValueReading::first(std::string_view name) const
 {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return nullptr;
-    for (const PatternValue& value : values) {
-        const char* object = value.object.c_str();
-        bool added = false;
-        switch (value.type) {
-        case PatternValue::Type::boolean:
-            added = FcPatternAddBool(pattern, object, value.integer != 0 ? FcTrue : FcFalse);
-            break;
-        case PatternValue::Type::integer:
-            added = value.integer >= INT32_MIN && value.integer <= INT32_MAX
-                    && FcPatternAddInteger(pattern, object, static_cast<int>(value.integer));
-            break;
-        case PatternValue::Type::real:
-            added = FcPatternAddDouble(pattern, object, value.reals[0]);
-            break;
-        case PatternValue::Type::text:
-            added = FcPatternAddString(pattern, object, reinterpret_cast<const FcChar8*>(value.text.c_str()));
-            break;
-        case PatternValue::Type::matrix: {
-            const FcMatrix matrix{value.reals[0], value.reals[1], value.reals[2], value.reals[3]};
-            added = FcPatternAddMatrix(pattern, object, &matrix);
-            break;
-        }
-        }
-        if (!added) {
-            FcPatternDestroy(pattern);
-            return nullptr;
-        }
-    }
-    return pattern;
+    for (const PatternValue& value : values)
+        if (value.object == name)
+            return &value;
+    return nullptr;
+}
+
+std::optional<bool> ValueReading::boolean(std::string_view name) const
+{
+    const PatternValue* value = first(name);
+    if (!value || value->type != Type::boolean)
+        return std::nullopt;
+    return value->integer != 0;
+}
+
+std::optional<std::int64_t> ValueReading::integer(std::string_view name) const
+{
+    const PatternValue* value = first(name);
+    if (value && value->type == Type::integer)
+        return value->integer;
+    if (value && value->type == Type::real && value->reals[0] >= -2147483648.0 && value->reals[0] < 2147483648.0)
+        return static_cast<std::int64_t>(value->reals[0]);
+    return std::nullopt;
+}
+
+std::optional<double> ValueReading::real(std::string_view name) const
+{
+    const PatternValue* value = first(name);
+    if (value && value->type == Type::real)
+        return value->reals[0];
+    if (value && value->type == Type::integer)
+        return static_cast<double>(value->integer);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ValueReading::text(std::string_view name) const
+{
+    const PatternValue* value = first(name);
+    if (!value || value->type != Type::text)
+        return std::nullopt;
+    return std::string_view(value->text);
+}
+
+bool ValueReading::mismatched() const
+{
+    for (const PatternValue& value : values)
+        for (const KnownObject& known : knownObjects)
+            if (value.object == known.name && !fits(value.type, known.type))
+                return true;
+    return false;
 }
 
 }  // namespace platform::text

@@ -2,11 +2,11 @@
 // display connects to its server. When the user's face cache is current
 // (face_cache.h) that is all it takes: fontconfig is not loaded at all
 // unless a request or a character the cache does not hold asks for it
-// later. Otherwise fontconfig is loaded: the system's and the user's
-// configuration and the font caches, as FcInit reads them, without the
-// catalogue of optional configuration files that FcInit also parses (a
-// popup never lists them) and without looking at the font folders again
-// while the popup runs.
+// later. Otherwise the font matcher (font_matcher.h) and fontconfig are
+// loaded, with the system's and the user's configuration and the font
+// caches as FcInit reads them, without the catalogue of optional
+// configuration files that FcInit also parses (a popup never lists them)
+// and without looking at the font folders again while the popup runs.
 #pragma once
 
 #include <thread>
@@ -30,8 +30,9 @@ private:
     bool loaded = false;
 };
 
-// The loading itself, also for the thread, once per process and before any
-// other use of fontconfig: makes the configuration fontconfig's current one.
+// The loading itself, also for the thread: the font matcher, and the
+// configuration made fontconfig's current one (once per process, before any
+// other use of fontconfig). False when either cannot be had.
 bool loadFontConfig();
 
 }  // namespace platform

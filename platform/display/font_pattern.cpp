@@ -1,7 +1,5 @@
 #include "platform/display/font_pattern.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cctype>
 
@@ -61,28 +59,17 @@ double clampedPoints(ULONG points)
     return std::clamp(static_cast<double>(points), minimumPoints, maximumPoints);
 }
 
-FcPattern* requestPattern(const FontRequest& request, const FontScale& scale)
+FaceRequest faceRequest(const FontRequest& request, const FontScale& scale)
 {
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern)
-        return nullptr;
-    const std::string family = familyForFace(request.face);
-    bool added = FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    // fontconfig turns points into pixels as size × scale × dpi / 72.
-    added = added && FcPatternAddDouble(pattern, FC_DPI, scale.dpi) && FcPatternAddDouble(pattern, FC_SCALE, scale.scale);
-    if (isSizedByCell(request.face))
-        added = added && FcPatternAddDouble(pattern, FC_PIXEL_SIZE, clampedPoints(request.points) * scale.scale);
-    else
-        added = added && FcPatternAddDouble(pattern, FC_SIZE, clampedPoints(request.points));
-    if (request.bold)
-        added = added && FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-    if (request.italic)
-        added = added && FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ITALIC);
-    if (!added) {
-        FcPatternDestroy(pattern);
-        return nullptr;
-    }
-    return pattern;
+    FaceRequest made;
+    made.family = familyForFace(request.face);
+    made.bold = request.bold;
+    made.italic = request.italic;
+    made.dpi = scale.dpi;
+    made.scale = scale.scale;
+    made.sizeInPixels = isSizedByCell(request.face);
+    made.size = clampedPoints(request.points) * (made.sizeInPixels ? scale.scale : 1.0);
+    return made;
 }
 
 }  // namespace platform::text

@@ -1,9 +1,11 @@
-// How a font request becomes a fontconfig pattern: the face name mapped to a
-// family, each field added by itself. The user's text is never parsed as a
-// pattern, so it can name a face and nothing else.
+// How a font request becomes a face request: the face name mapped to a
+// family, each field kept by itself. The font-matching module adds them to
+// its pattern one by one: the user's text is never parsed as a pattern, so
+// it can name a face and nothing else.
 #pragma once
 
 #include "platform/display.h"
+#include "platform/display/face_request.h"
 #include "platform/display/text_engine.h"
 
 #include <string>
@@ -24,8 +26,7 @@ inline constexpr double minimumPoints = 4.0;
 inline constexpr double maximumPoints = 144.0;
 double clampedPoints(ULONG points);
 
-// The request at a scale, before any substitution; null when fontconfig
-// cannot make a pattern. The caller destroys it.
-FcPattern* requestPattern(const FontRequest& request, const FontScale& scale);
+// The request at a scale, before any substitution.
+FaceRequest faceRequest(const FontRequest& request, const FontScale& scale);
 
 }  // namespace platform::text

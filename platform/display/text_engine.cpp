@@ -4,8 +4,6 @@
 #include "platform/display/font_pattern.h"
 #include "platform/display/text_layout.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <climits>
 
 namespace platform::text {
@@ -27,12 +25,9 @@ public:
                 return opened.font.get();
         // Each request is matched once, a failure too.
         std::unique_ptr<EngineFont> font;
-        if (FcPattern* pattern = requestPattern(request, scale)) {
-            if (EngineFace* face = library->match(pattern))
-                font = std::make_unique<EngineFont>(*library, pattern, *face, scale);
-            else
-                FcPatternDestroy(pattern);
-        }
+        FaceRequest asked = faceRequest(request, scale);
+        if (EngineFace* face = library->match(asked))
+            font = std::make_unique<EngineFont>(*library, std::move(asked), *face, scale);
         fonts.push_back(OpenedFont{request, scale, std::move(font)});
         return fonts.back().font.get();
     }
@@ -64,7 +59,7 @@ private:
 
 std::unique_ptr<TextEngine> TextEngine::create(Options options)
 {
-    auto library = FaceLibrary::create(std::move(options.substitute), options.faceCache);
+    auto library = FaceLibrary::create(std::move(options.renderingDefaults), options.faceCache);
     if (!library)
         return nullptr;
     return std::make_unique<Engine>(std::move(library));

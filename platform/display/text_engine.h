@@ -4,12 +4,12 @@
 // FriBidi puts mixed-direction lines into visual order. A display asks for a
 // Font, lays a text out into lines of positioned glyphs, and draws those
 // glyphs its own way: X11 through Xft glyph specs (one XftFont per FontFace,
-// opened from the face's pattern), a memory-buffer display with the engine's
+// opened from the face's values), a memory-buffer display with the engine's
 // software renderer (text_renderer.h). With a face cache (face_cache.h) a
 // face request fontconfig has answered before, with nothing it depends on
-// changed since, is answered without fontconfig, which is then not even
-// loaded; every face is opened from the same plain values (face_values.h)
-// whichever answered.
+// changed since, is answered without fontconfig, whose module
+// (font_matcher.h) is then not even loaded; every face is opened from the
+// same plain values (face_values.h) whichever answered.
 //
 // All sizes are whole pixels of the drawing surface at the font's scale; x
 // grows to the right from the layout's left edge, y downwards from its top.
@@ -25,18 +25,15 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/display/face_request.h"
+#include "platform/display/face_values.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-extern "C" {
-typedef struct _FcPattern FcPattern;  // fontconfig's pattern (fontconfig/fontconfig.h)
-}
 
 namespace platform::text {
 
@@ -56,13 +53,9 @@ struct FontScale {
 class FontFace {
 public:
     virtual ~FontFace() = default;
-    // The matched pattern: file, index, pixel size and the rendering settings
-    // (antialias, hinting, hint style, matrix, embolden), and for scalable
-    // faces the engine's FreeType face itself (FC_FT_FACE). Xft opens the
-    // same face from a copy of it (XftFontOpenPattern), so its glyph indices
-    // are the engine's (and, given the face without the file, it loads it
-    // once); such a font must be closed before the engine.
-    virtual const FcPattern* pattern() const = 0;
+    // The match's values: file, index, pixel size, names and the rendering
+    // settings (antialias, hinting, hint style, matrix, embolden).
+    virtual const std::vector<PatternValue>& values() const = 0;
     virtual double pixelSize() const = 0;
 };
 
@@ -149,12 +142,11 @@ struct TextLayout {
 class TextEngine {
 public:
     struct Options {
-        // Runs on every pattern the engine asks fontconfig for, after
-        // fontconfig's own substitutions and before its defaults. The X11
-        // display passes XftDefaultSubstitute, so that the user's Xft
-        // resources (antialias, hinting, hint style) count for the engine as
-        // they do for Xft. The engine sets the pattern's dpi itself first.
-        std::function<void(FcPattern*)> substitute;
+        // Given to every face request where fontconfig's configuration has
+        // not set them, before fontconfig's defaults. The X11 display passes
+        // what the user's Xft resources say (antialias, hinting, hint style,
+        // ...), so that they count for the engine as they do for Xft.
+        RenderingDefaults renderingDefaults;
         // Where requests are looked up before fontconfig is asked (and
         // loaded), and its answers kept: the user's cache for a popup
         // (face_cache.h). Null: fontconfig answers every request.

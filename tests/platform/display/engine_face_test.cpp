@@ -3,7 +3,6 @@
 // (light hinting reads them from the font's metrics without loading).
 #include "platform/display/engine_face.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 namespace {
 
 using platform::text::EngineFace;
+using platform::text::PatternValue;
+namespace object = platform::text::object;
 
 struct Setting {
     const char* what;
@@ -32,10 +33,10 @@ TEST(EngineFaceAdvances, AreThoseOfTheLoadedGlyphs)
         "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf",
     };
     const Setting settings[] = {
-        {"slight", FC_HINT_SLIGHT, true, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP},
-        {"medium", FC_HINT_MEDIUM, true, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP},
-        {"full", FC_HINT_FULL, true, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP},
-        {"unhinted", FC_HINT_SLIGHT, false, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP},
+        {"slight", platform::text::hintSlight, true, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP},
+        {"medium", platform::text::hintMedium, true, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP},
+        {"full", platform::text::hintFull, true, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP},
+        {"unhinted", platform::text::hintSlight, false, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP},
     };
     const double sizes[] = {9.0, 13.333333333333332, 16.0, 26.666666666666664};
     FT_Library library = nullptr;
@@ -48,11 +49,12 @@ TEST(EngineFaceAdvances, AreThoseOfTheLoadedGlyphs)
         ASSERT_EQ(FT_New_Face(library, file, 0, &loaded), 0) << file;
         for (const Setting& setting : settings)
             for (double size : sizes) {
-                FcPattern* match = FcPatternCreate();
-                FcPatternAddString(match, FC_FILE, reinterpret_cast<const FcChar8*>(file));
-                FcPatternAddDouble(match, FC_PIXEL_SIZE, size);
-                FcPatternAddInteger(match, FC_HINT_STYLE, setting.hintStyle);
-                FcPatternAddBool(match, FC_HINTING, setting.hinting ? FcTrue : FcFalse);
+                const std::vector<PatternValue> match = {
+                    {object::file, PatternValue::Type::text, 0, {}, file},
+                    {object::pixelSize, PatternValue::Type::real, 0, {size}, {}},
+                    {object::hintStyle, PatternValue::Type::integer, setting.hintStyle, {}, {}},
+                    {object::hinting, PatternValue::Type::boolean, setting.hinting ? 1 : 0, {}, {}},
+                };
                 auto face = EngineFace::open(library, match, size);
                 ASSERT_NE(face, nullptr) << file;
                 ASSERT_EQ(FT_Set_Char_Size(loaded, 0, static_cast<FT_F26Dot6>(size * 64.0), 0, 0), 0);

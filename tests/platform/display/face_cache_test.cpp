@@ -6,7 +6,6 @@
 #include "platform/display/font_pattern.h"
 #include "platform/display/text_renderer.h"
 
-#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,10 +31,8 @@ const FontScale screen{96.0, 1.0};
 
 std::string fileOf(const FontFace& face)
 {
-    FcChar8* file = nullptr;
-    return FcPatternGetString(face.pattern(), FC_FILE, 0, &file) == FcResultMatch && file
-               ? reinterpret_cast<const char*>(file)
-               : std::string();
+    const auto file = ValueReading{face.values()}.text(object::file);
+    return file ? std::string(*file) : std::string();
 }
 
 std::string readFile(const std::string& path)
@@ -90,10 +87,7 @@ public:
 
     std::string key() const
     {
-        FcPattern* request = requestPattern(systemFont, screen);
-        std::string made = faceRequestKey(request, nullptr);
-        FcPatternDestroy(request);
-        return made;
+        return faceRequestKey(faceRequest(systemFont, screen), {});
     }
 
     FaceCacheContents contents() const
@@ -107,7 +101,7 @@ public:
     static void nameFontFile(FaceCacheContents& c, const std::string& path)
     {
         for (PatternValue& value : c.faces[0].values)
-            if (value.object == FC_FILE)
+            if (value.object == object::file)
                 value.text = path;
     }
 
@@ -147,7 +141,7 @@ TEST_F(FaceCacheTest, AFaceDrawnFromTheCacheIsTheFaceFontconfigGives)
     for (std::size_t i = 0; i < shown.glyphs.size(); ++i) {
         EXPECT_EQ(shown.glyphs[i].glyph, expected.glyphs[i].glyph) << i;
         EXPECT_EQ(shown.glyphs[i].x, expected.glyphs[i].x) << i;
-        EXPECT_EQ(patternValues(shown.glyphs[i].face->pattern()), patternValues(expected.glyphs[i].face->pattern()))
+        EXPECT_EQ(shown.glyphs[i].face->values(), expected.glyphs[i].face->values())
             << "glyph " << i << " from " << fileOf(*shown.glyphs[i].face);
         if (std::find(faces.begin(), faces.end(), expected.glyphs[i].face) == faces.end())
             faces.push_back(expected.glyphs[i].face);
@@ -250,7 +244,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
          [](FaceCacheTest& t) {
              FaceCacheContents c = t.contents();
              PatternValue second;
-             second.object = FC_FILE;
+             second.object = object::file;
              second.type = PatternValue::Type::text;
              second.text = "/dev/zero";
              c.faces[0].values.push_back(second);
@@ -261,7 +255,7 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
          [](FaceCacheTest& t) {
              FaceCacheContents c = t.contents();
              PatternValue matrix;
-             matrix.object = FC_MATRIX;
+             matrix.object = object::matrix;
              matrix.type = PatternValue::Type::matrix;
              matrix.reals[0] = 1e300, matrix.reals[3] = 1;
              c.faces[0].values.push_back(matrix);

@@ -2,7 +2,6 @@
 
 #include "platform/display/text_shaping.h"
 
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <set>
@@ -62,10 +61,8 @@ std::vector<std::size_t> clusterStarts(const TextLayout& layout, std::size_t lin
 
 std::string familyOf(const FontFace& face)
 {
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(face.pattern(), FC_FAMILY, 0, &family) != FcResultMatch || !family)
-        return {};
-    return reinterpret_cast<const char*>(family);
+    const auto family = platform::text::ValueReading{face.values()}.text(platform::text::object::family);
+    return family ? std::string(*family) : std::string();
 }
 
 std::string utf8(std::u32string_view text) { return platform::toUtf8(text); }

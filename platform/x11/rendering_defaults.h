@@ -1,0 +1,23 @@
+// The rendering defaults the user's Xft resources give an X11 display's
+// faces (Xft.antialias, Xft.hinting, Xft.hintstyle, Xft.rgba, ...), read as
+// Xft reads them for its own fonts and with Xft's own defaults, so that the
+// engine's faces are rendered as any Xft font on the same display. No
+// fontconfig is needed to read them.
+#pragma once
+
+#include "platform/display/face_request.h"
+
+#include <X11/Xlib.h>
+
+#include <optional>
+
+namespace platform::x11 {
+
+// Each setting as Xft reads a resource's text; nullopt when Xft would
+// ignore it (and take its default).
+std::optional<bool> xftBoolean(const char* text);
+std::optional<int> xftInteger(const char* text);  // a fontconfig constant's name or a number
+
+text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen);
+
+}  // namespace platform::x11
