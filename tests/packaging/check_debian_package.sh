@@ -3,7 +3,8 @@
 # nothing to say about them, their fields and contents are checked, and the
 # programs they install run from a scratch root (dpkg-deb -x, so the machine
 # itself is left as it was): --version, a terminal popup, an X11 popup with
-# and without the X11 package, and a Wayland popup with and without the
+# and without the X11 package, from a face cache and without one, and with
+# no font-matching package, and a Wayland popup with and without the
 # Wayland package (on a private sway that the sway session helper starts).
 #   check_debian_package.sh <build dir> <version> <maintainer> <folder of the e2e harness package>
 set -eu
@@ -33,14 +34,16 @@ x11_deb="$scratch/out/merivox2-x11_${version}_$arch.deb"
 wayland_deb="$scratch/out/merivox2-wayland_${version}_$arch.deb"
 a11y_deb="$scratch/out/merivox2-a11y_${version}_$arch.deb"
 shaping_deb="$scratch/out/merivox2-shaping_${version}_$arch.deb"
+fontconfig_deb="$scratch/out/merivox2-fontconfig_${version}_$arch.deb"
 display_debs="$x11_deb $wayland_deb"
-for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
+shared_debs="$shaping_deb $fontconfig_deb"
+for deb in "$program_deb" $display_debs "$a11y_deb" $shared_debs; do
     [ -f "$deb" ] || { ls "$scratch/out" >&2; fail "cpack made no $(basename "$deb")"; }
 done
 
 # lintian: no error and no warning, and none of the hardening or stripping
 # notes either (those are fixed by the build, not left to the packager).
-lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs "$a11y_deb" "$shaping_deb" \
+lintian --info --display-info --tag-display-limit 0 "$program_deb" $display_debs "$a11y_deb" $shared_debs \
     >"$scratch/lintian.log" 2>&1 ||
     { cat "$scratch/lintian.log" >&2; fail "lintian failed"; }
 if grep -E '^(E|W): |^I: [^ ]+ (hardening-|binary-has-unneeded-section)' "$scratch/lintian.log" >&2; then
@@ -53,7 +56,7 @@ field() { dpkg-deb -f "$1" "$2"; }
 relations() { field "$1" "$2" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
 has_relation() { relations "$1" "$2" | grep -qx "$3"; }
 
-for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
+for deb in "$program_deb" $display_debs "$a11y_deb" $shared_debs; do
     [ "$(field "$deb" Version)" = "$version" ] || fail "$(basename "$deb"): Version is '$(field "$deb" Version)'"
     [ "$(field "$deb" Maintainer)" = "$maintainer" ] ||
         fail "$(basename "$deb"): Maintainer is '$(field "$deb" Maintainer)'"
@@ -64,8 +67,9 @@ done
 [ "$(field "$wayland_deb" Package)" = merivox2-wayland ] || fail "Package is '$(field "$wayland_deb" Package)'"
 [ "$(field "$a11y_deb" Package)" = merivox2-a11y ] || fail "Package is '$(field "$a11y_deb" Package)'"
 [ "$(field "$shaping_deb" Package)" = merivox2-shaping ] || fail "Package is '$(field "$shaping_deb" Package)'"
-[ "$( (for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
-        field "$deb" Description | head -1; done) | sort -u | wc -l)" = 5 ] ||
+[ "$(field "$fontconfig_deb" Package)" = merivox2-fontconfig ] || fail "Package is '$(field "$fontconfig_deb" Package)'"
+[ "$( (for deb in "$program_deb" $display_debs "$a11y_deb" $shared_debs; do
+        field "$deb" Description | head -1; done) | sort -u | wc -l)" = 6 ] ||
     fail "two packages have the same short description"
 
 # A headless machine gets the program and the terminal libraries only.
@@ -80,7 +84,7 @@ for library in libwayland-client0 libwayland-cursor0 libxkbcommon0 libpixman-1-0
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$wayland_deb" Depends "$library" || fail "merivox2-wayland Depends lacks $library"
 done
-for library in libx11-6 libxft2 libxrandr2; do
+for library in libx11-6 libxft2 libxrandr2 libfontconfig1; do
     has_relation "$wayland_deb" Depends "$library" && fail "merivox2-wayland Depends on $library"
 done
 for deb in $display_debs; do
@@ -89,10 +93,16 @@ for deb in $display_debs; do
         fail "$package does not depend on merivox2 (= $version): $(field "$deb" Depends)"
     has_relation "$program_deb" Recommends "$package" || fail "merivox2 does not recommend $package"
     has_relation "$deb" Recommends merivox2-a11y || fail "$package does not recommend merivox2-a11y"
-    # The shaping module is one file that both display modules load.
-    field "$deb" Depends | tr ',' '\n' | grep -qx " *merivox2-shaping (= $version)" ||
-        fail "$package does not depend on merivox2-shaping (= $version): $(field "$deb" Depends)"
+    # The shaping and font-matching modules are files that both display modules load.
+    for shared in merivox2-shaping merivox2-fontconfig; do
+        field "$deb" Depends | tr ',' '\n' | grep -qx " *$shared (= $version)" ||
+            fail "$package does not depend on $shared (= $version): $(field "$deb" Depends)"
+    done
 done
+# fontconfig comes with its module only: a popup whose faces are in the face
+# cache never loads it.
+has_relation "$fontconfig_deb" Depends libfontconfig1 || fail "merivox2-fontconfig Depends lacks libfontconfig1"
+has_relation "$program_deb" Depends libfontconfig1 && fail "merivox2 Depends on libfontconfig1"
 for library in libharfbuzz0b libfribidi0; do
     has_relation "$shaping_deb" Depends "$library" || fail "merivox2-shaping Depends lacks $library"
     for deb in "$program_deb" $display_debs; do
@@ -128,7 +138,8 @@ for path in usr/lib/merivox2/merivox2-a11y.so \
     has_file "$a11y_deb" "$path" || fail "merivox2-a11y lacks $path"
 done
 has_file "$shaping_deb" usr/lib/merivox2/merivox2-shaping.so || fail "merivox2-shaping lacks its module"
-for deb in "$program_deb" $display_debs "$a11y_deb" "$shaping_deb"; do
+has_file "$fontconfig_deb" usr/lib/merivox2/merivox2-fontconfig.so || fail "merivox2-fontconfig lacks its module"
+for deb in "$program_deb" $display_debs "$a11y_deb" $shared_debs; do
     contents "$deb" | grep -E 'gtest|/include/|\.a$|_test|fuzz' && fail "$(basename "$deb") carries build or test files"
     dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'postinst|postrm|preinst|prerm|triggers' &&
         fail "$(basename "$deb") has maintainer scripts or triggers"
@@ -142,6 +153,12 @@ dpkg-deb -x "$program_deb" "$desktop"
 dpkg-deb -x "$x11_deb" "$desktop"
 dpkg-deb -x "$wayland_deb" "$desktop"
 dpkg-deb -x "$shaping_deb" "$desktop"
+dpkg-deb -x "$fontconfig_deb" "$desktop"
+# A desktop whose font-matching package is gone.
+unmatched="$scratch/unmatched"
+for deb in "$program_deb" "$x11_deb" "$shaping_deb"; do
+    dpkg-deb -x "$deb" "$unmatched"
+done
 
 [ "$("$headless/usr/bin/merivox2" --version)" = "merivox2 $version" ] ||
     fail "installed merivox2 --version says '$("$headless/usr/bin/merivox2" --version)'"
@@ -192,10 +209,27 @@ xvfb_pid=$!
 exec 3>&-
 wait_for "[ -s $scratch/display ]" || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
 display=":$(cat "$scratch/display")"
+# The first popup asks fontconfig through its module and fills a face cache
+# of its own; the second takes its faces from that cache. (A cache is not
+# written while a file it depends on is fresh, and the module was unpacked
+# just now: it is dated back as an installed one would be.)
+touch -d "@$(($(date +%s) - 60))" "$desktop/usr/lib/merivox2/merivox2-fontconfig.so"
+for run in fontconfig cache; do
+    status=0
+    XDG_CACHE_HOME="$scratch/cache" DISPLAY=$display setsid --wait "$desktop/usr/bin/merivox2" \
+        "From the X11 package: שלום" /T:1 </dev/null 2>"$scratch/x11.err" || status=$?
+    [ "$status" = 40 ] || { cat "$scratch/x11.err" >&2; fail "X11 popup ($run) from the packages ended with $status, not 40"; }
+    [ ! -s "$scratch/x11.err" ] || { cat "$scratch/x11.err" >&2; fail "X11 popup ($run) from the packages wrote to stderr"; }
+    [ -s "$scratch/cache/merivox2/faces" ] || fail "X11 popup ($run) from the packages left no face cache"
+done
+# Without the font-matching module a face the cache lacks cannot be had: the
+# popup says why and ends as one that finds no font.
 status=0
-DISPLAY=$display setsid --wait "$desktop/usr/bin/merivox2" "From the X11 package: שלום" /T:1 </dev/null 2>"$scratch/x11.err" || status=$?
-[ "$status" = 40 ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages ended with $status, not 40"; }
-[ ! -s "$scratch/x11.err" ] || { cat "$scratch/x11.err" >&2; fail "X11 popup from the packages wrote to stderr"; }
+XDG_CACHE_HOME="$scratch/unmatched-cache" DISPLAY=$display setsid --wait "$unmatched/usr/bin/merivox2" \
+    "No font-matching package" /T:1 </dev/null 2>"$scratch/unmatched.err" || status=$?
+[ "$status" = 0 ] || fail "without merivox2-fontconfig the popup ended with $status, not 0"
+grep -q "merivox2-fontconfig.so" "$scratch/unmatched.err" && grep -q "no font found" "$scratch/unmatched.err" ||
+    { cat "$scratch/unmatched.err" >&2; fail "without merivox2-fontconfig nothing says why"; }
 status=0
 DISPLAY=$display setsid --wait "$headless/usr/bin/merivox2" "No X11 package" /T:1 </dev/null 2>"$scratch/headless.err" || status=$?
 [ "$status" = 0 ] || fail "without merivox2-x11 the popup ended with $status, not 0"
