@@ -209,7 +209,9 @@ void dependencies(void* context, GivePath give)
     givePaths(FcConfigGetConfigDirs(nullptr), 0, context, give);
     givePaths(FcConfigGetFontDirs(nullptr), 0, context, give);
     giveFileOf(reinterpret_cast<void*>(&FcFontMatch), context, give);
+#ifdef MERIVOX_FONT_MATCHER_MODULE
     giveFileOf(reinterpret_cast<void*>(&merivox2_font_matcher), context, give);
+#endif
 }
 
 constexpr MxFontMatcher matcher = {load, match, dependencies};

@@ -20,6 +20,22 @@ def shaping_loaded(pid):
     return {name for name in SHAPING_FILES if any(name in path for path in files)}
 
 
+# The font-matching module and the libraries it brings; a popup whose faces
+# all come from the face cache maps none of them.
+FONT_MATCHING_FILES = ("merivox2-fontconfig.so", "libfontconfig.so", "libexpat.so")
+
+
+def font_matching_loaded(pid):
+    """Which of FONT_MATCHING_FILES the process has loaded. Xft links
+    fontconfig itself: where libXft is mapped, its fontconfig and expat are
+    not counted."""
+    files = mapped_files(pid)
+    names = FONT_MATCHING_FILES
+    if any("libXft.so" in os.path.basename(path) for path in files):
+        names = names[:1]
+    return {name for name in names if any(name in os.path.basename(path) for path in files)}
+
+
 def fontconfig_caches(pid):
     """fontconfig's font caches the process has mapped: none when its faces
     came from the face cache."""
@@ -28,15 +44,19 @@ def fontconfig_caches(pid):
 
 def face_source_problem(run, pid, cache_home):
     """What is wrong with where a popup took its faces from, or None: the
-    "fontconfig" run (an empty cache home) must have asked fontconfig and
-    written the face cache, the "cache" run after it must not have loaded
-    fontconfig's caches at all."""
+    "fontconfig" run (an empty cache home) must have asked fontconfig through
+    the font-matching module and written the face cache, the "cache" run
+    after it must not have loaded fontconfig's caches, the module or
+    fontconfig at all."""
     caches = fontconfig_caches(pid)
+    matching = font_matching_loaded(pid)
     if run == "fontconfig":
         if not caches:
             return "the first popup did not load fontconfig"
+        if FONT_MATCHING_FILES[0] not in matching:
+            return "the first popup did not load the font-matching module"
         if not os.path.isfile(os.path.join(cache_home, "merivox2", "faces")):
             return "no face cache written"
-    elif caches:
-        return "the popup from the cache loaded fontconfig: %r" % caches
+    elif caches or matching:
+        return "the popup from the cache loaded fontconfig: %r" % (caches + sorted(matching))
     return None

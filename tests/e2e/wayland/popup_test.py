@@ -10,6 +10,7 @@ import sys
 import time
 
 from harness import pictures
+from harness.module_tree import program_without
 from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
@@ -361,9 +362,24 @@ def drawn_from_face_cache(session):
           "the cache" % first.differing(second))
 
 
+def no_font_matching(session):
+    """Without the font-matching module a face the face cache lacks cannot be
+    had: a line names the module, another says no font was found, and the
+    popup ends with 0 without showing a window."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        program = program_without(MERIVOX2, os.path.join(scratch, "tree"), {"merivox2-fontconfig.so"})
+        env = dict(session.env, XDG_CACHE_HOME=os.path.join(scratch, "cache"), MERIVOX_DISPLAY="wayland")
+        result = subprocess.run([program] + THREE_BUTTONS, env=env, capture_output=True, text=True,
+                                timeout=HANG_SECONDS)
+    check(result.returncode == 0, "exit %d without the font-matching module, expected 0" % result.returncode)
+    check("merivox2-fontconfig.so" in result.stderr and "no font found" in result.stderr,
+          "stderr without the font-matching module: %r" % result.stderr)
+
+
 CASES = {f.__name__: f for f in (buttons_by_click, click_needs_release_inside, buttons_by_key, close_by_compositor,
                                  timeout, window, usage, system_modal, scale2, right_to_left, activation,
-                                 compositor_gone, drawn_from_face_cache)}
+                                 compositor_gone, drawn_from_face_cache, no_font_matching)}
 SCALES = {"scale2": 2}
 CONFIG = {"activation": ['no_focus [app_id="merivox2"]', "focus_on_window_activation focus"]}
 

@@ -11,6 +11,7 @@ import time
 
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
+from harness.module_tree import program_without
 from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
@@ -217,6 +218,22 @@ def no_font(session):
     check(result.returncode == 0, "exit %d without fonts, expected 0" % result.returncode)
     lines = result.stderr.strip().splitlines()
     check(len(lines) == 1 and "font" in lines[0], "stderr without fonts: %r" % result.stderr)
+
+
+def no_font_matching(session):
+    """Without the font-matching module a face the face cache lacks cannot be
+    had: a line names the module, one more says no font was found, and the
+    popup ends with 0 as one on a machine without fonts."""
+    import tempfile
+    with tempfile.TemporaryDirectory() as scratch:
+        program = program_without(MERIVOX2, os.path.join(scratch, "tree"), {"merivox2-fontconfig.so"})
+        env = dict(session.env, XDG_CACHE_HOME=os.path.join(scratch, "cache"))
+        result = subprocess.run([program] + THREE_BUTTONS, env=env, capture_output=True, text=True,
+                                timeout=HANG_SECONDS)
+    check(result.returncode == 0, "exit %d without the font-matching module, expected 0" % result.returncode)
+    lines = result.stderr.strip().splitlines()
+    check(len(lines) == 2 and "merivox2-fontconfig.so" in lines[0] and "no font found" in lines[1],
+          "stderr without the font-matching module: %r" % result.stderr)
 
 
 LONG_MESSAGE = "x" * 249
@@ -596,8 +613,8 @@ def drawn_from_face_cache(session):
 
 CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
-         geometry, system_modal, no_font, command_lines, refused_options, window_manager_hints, ping,
-         startup_notification, without_randr, session_manager, scripts_drawn_as_rendered,
+         geometry, system_modal, no_font, no_font_matching, command_lines, refused_options, window_manager_hints,
+         ping, startup_notification, without_randr, session_manager, scripts_drawn_as_rendered,
          control_characters_in_names, shaping_loaded_when_needed, drawn_from_face_cache)
 
 

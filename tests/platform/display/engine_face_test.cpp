@@ -76,3 +76,75 @@ TEST(EngineFaceAdvances, AreThoseOfTheLoadedGlyphs)
 }
 
 }  // namespace
+
+namespace {
+
+// A face's values may come from the face cache: one whose values fontconfig
+// could not have given (an object of the wrong type, no file) opens no face,
+// and the request goes to fontconfig instead.
+TEST(EngineFaceOpen, TakesOnlyValuesFontconfigCouldHaveGiven)
+{
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(file.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "no " << file;
+    using Type = PatternValue::Type;
+    const PatternValue fileValue{object::file, Type::text, 0, {}, file};
+    const PatternValue size{object::pixelSize, Type::real, 0, {13.0}, {}};
+    const struct {
+        const char* what;
+        std::vector<PatternValue> values;
+        bool opens;
+    } cases[] = {
+        {"file and size", {fileValue, size}, true},
+        {"a whole pixel size", {fileValue, {object::pixelSize, Type::integer, 13, {}, {}}}, true},
+        {"an object the engine does not read, of any type", {fileValue, size, {"foundry", Type::integer, 3, {}, {}}},
+         true},
+        {"no file", {size}, false},
+        {"an empty file name", {{object::file, Type::text, 0, {}, ""}, size}, false},
+        {"a file as a number", {{object::file, Type::integer, 1, {}, {}}, size}, false},
+        {"a pixel size as text", {fileValue, {object::pixelSize, Type::text, 0, {}, "13"}}, false},
+        {"antialias as a number", {fileValue, size, {object::antialias, Type::integer, 0, {}, {}}}, false},
+        {"a hint style as a boolean", {fileValue, size, {object::hintStyle, Type::boolean, 1, {}, {}}}, false},
+        {"a matrix as a real", {fileValue, size, {object::matrix, Type::real, 0, {2.0}, {}}}, false},
+        {"a negative index", {fileValue, size, {object::index, Type::integer, -1, {}, {}}}, false},
+        {"an index beyond the file's faces", {fileValue, size, {object::index, Type::integer, 7, {}, {}}}, false},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const auto& c : cases)
+        EXPECT_EQ(EngineFace::open(library, c.values, 13.0) != nullptr, c.opens) << c.what;
+    FT_Done_FreeType(library);
+}
+
+// Two matches are one face when they agree on everything a face is drawn
+// with, whatever else they name.
+TEST(EngineFaceSameAs, ComparesWhatAFaceIsDrawnWith)
+{
+    const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(file.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "no " << file;
+    using Type = PatternValue::Type;
+    const std::vector<PatternValue> values = {{object::file, Type::text, 0, {}, file},
+                                              {object::pixelSize, Type::real, 0, {13.0}, {}},
+                                              {object::hintStyle, Type::integer, 1, {}, {}}};
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    auto face = EngineFace::open(library, values, 13.0);
+    ASSERT_NE(face, nullptr);
+    auto with = [&](PatternValue extra) {
+        auto more = values;
+        more.push_back(std::move(extra));
+        return more;
+    };
+    EXPECT_TRUE(face->sameAs(values, 13.0));
+    EXPECT_TRUE(face->sameAs(with({object::family, Type::text, 0, {}, "Other Name"}), 13.0));
+    EXPECT_FALSE(face->sameAs(with({object::embolden, Type::boolean, 1, {}, {}}), 13.0));
+    EXPECT_FALSE(face->sameAs(with({object::antialias, Type::boolean, 0, {}, {}}), 13.0));
+    auto bigger = values;
+    bigger[1].reals[0] = 14.0;
+    EXPECT_FALSE(face->sameAs(bigger, 14.0));
+    face.reset();  // before its library
+    FT_Done_FreeType(library);
+}
+
+}  // namespace

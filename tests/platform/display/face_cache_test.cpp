@@ -378,3 +378,84 @@ TEST(FaceCacheFolder, FollowsTheUsersCacheHome)
 }
 
 }  // namespace
+
+// A request's key changes with everything fontconfig's answer depends on
+// besides its configuration, and with nothing else.
+TEST(FaceRequestKey, ChangesWithWhatTheAnswerDependsOn)
+{
+    FaceRequest request;
+    request.family = "sans-serif";
+    request.size = 10;
+    RenderingDefaults defaults;
+    defaults.antialias = true;
+    defaults.hintStyle = hintFull;
+    const std::string base = faceRequestKey(request, defaults);
+    EXPECT_EQ(faceRequestKey(request, defaults), base) << "the same request is the same key";
+
+    const struct {
+        const char* what;
+        std::function<void(FaceRequest&, RenderingDefaults&)> change;
+    } changes[] = {
+        {"family", [](FaceRequest& r, RenderingDefaults&) { r.family = "serif"; }},
+        {"family's case", [](FaceRequest& r, RenderingDefaults&) { r.family = "Sans-Serif"; }},
+        {"a family that looks like the next field",
+         [](FaceRequest& r, RenderingDefaults&) { r.family = "sans-serif;bold=1:1;"; }},
+        {"bold", [](FaceRequest& r, RenderingDefaults&) { r.bold = true; }},
+        {"italic", [](FaceRequest& r, RenderingDefaults&) { r.italic = true; }},
+        {"dpi", [](FaceRequest& r, RenderingDefaults&) { r.dpi = 120; }},
+        {"scale", [](FaceRequest& r, RenderingDefaults&) { r.scale = 1.25; }},
+        {"size", [](FaceRequest& r, RenderingDefaults&) { r.size = 10.000001; }},
+        {"size in pixels", [](FaceRequest& r, RenderingDefaults&) { r.sizeInPixels = true; }},
+        {"a fallback's character", [](FaceRequest& r, RenderingDefaults&) { r.character = U'\u05e9'; }},
+        {"antialias off", [](FaceRequest&, RenderingDefaults& d) { d.antialias = false; }},
+        {"antialias unset", [](FaceRequest&, RenderingDefaults& d) { d.antialias.reset(); }},
+        {"hint style", [](FaceRequest&, RenderingDefaults& d) { d.hintStyle = hintSlight; }},
+        {"hinting", [](FaceRequest&, RenderingDefaults& d) { d.hinting = false; }},
+        {"autohint", [](FaceRequest&, RenderingDefaults& d) { d.autohint = true; }},
+        {"embolden", [](FaceRequest&, RenderingDefaults& d) { d.embolden = false; }},
+        {"subpixel order", [](FaceRequest&, RenderingDefaults& d) { d.rgba = 1; }},
+        {"LCD filter", [](FaceRequest&, RenderingDefaults& d) { d.lcdFilter = 1; }},
+        {"minspace", [](FaceRequest&, RenderingDefaults& d) { d.minspace = false; }},
+        {"render", [](FaceRequest&, RenderingDefaults& d) { d.render = true; }},
+        {"glyph memory", [](FaceRequest&, RenderingDefaults& d) { d.maxGlyphMemory = 1 << 20; }},
+    };
+    std::vector<std::string> keys{base};
+    for (const auto& c : changes) {
+        FaceRequest r = request;
+        RenderingDefaults d = defaults;
+        c.change(r, d);
+        const std::string key = faceRequestKey(r, d);
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << c.what << ": " << key;
+        keys.push_back(key);
+    }
+}
+
+TEST(FaceRequestKey, ChangesWithTheLocaleSettings)
+{
+    const FaceRequest request{"sans-serif"};
+    const char* names[] = {"FC_LANG", "LC_ALL", "LC_CTYPE", "LANG"};
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"FC_LANG", "LC_ALL", "LC_CTYPE", "LANG", "LC_MESSAGES"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(name);
+    }
+    std::vector<std::string> keys{faceRequestKey(request, {})};
+    for (const char* name : names) {
+        // Set, then empty (set but empty is not unset), each in turn.
+        for (const char* value : {"ja_JP.UTF-8", ""}) {
+            setenv(name, value, 1);
+            const std::string key = faceRequestKey(request, {});
+            EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << name << "=" << value;
+            keys.push_back(key);
+        }
+        unsetenv(name);
+        EXPECT_EQ(faceRequestKey(request, {}), keys.front()) << name << " unset again";
+    }
+    // Other settings are not the key's business.
+    setenv("LC_MESSAGES", "de_DE.UTF-8", 1);
+    EXPECT_EQ(faceRequestKey(request, {}), keys.front()) << "LC_MESSAGES";
+    unsetenv("LC_MESSAGES");
+    for (const auto& [name, value] : saved)
+        value ? setenv(name, value->c_str(), 1) : unsetenv(name);
+}
