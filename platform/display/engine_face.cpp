@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ranges>
 
 namespace platform::text {
 namespace {
@@ -18,15 +17,21 @@ constexpr std::string_view faceObjects[] = {object::file,      object::index,   
                                             object::autohint,  object::embeddedBitmap, object::embolden,
                                             object::matrix};
 
+// The values of the objects that make a face, in their order.
+std::vector<const PatternValue*> faceSubset(const std::vector<PatternValue>& values)
+{
+    std::vector<const PatternValue*> subset;
+    for (std::string_view name : faceObjects)
+        for (const PatternValue& value : values)
+            if (value.object == name)
+                subset.push_back(&value);
+    return subset;
+}
+
 bool sameSubset(const std::vector<PatternValue>& a, const std::vector<PatternValue>& b)
 {
-    for (std::string_view name : faceObjects) {
-        auto ofA = a | std::views::filter([name](const PatternValue& v) { return v.object == name; });
-        auto ofB = b | std::views::filter([name](const PatternValue& v) { return v.object == name; });
-        if (!std::ranges::equal(ofA, ofB))
-            return false;
-    }
-    return true;
+    return std::ranges::equal(faceSubset(a), faceSubset(b),
+                              [](const PatternValue* x, const PatternValue* y) { return *x == *y; });
 }
 
 // The strike of a bitmap-only face nearest above the size (else the largest).

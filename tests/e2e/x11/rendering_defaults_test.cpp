@@ -58,8 +58,8 @@ TEST(XftRenderingDefaults, AreWhatXftGivesItsOwnFonts)
 {
     const char* resources[] = {
         "",
-        "Xft.antialias: false\nXft.hinting: 0\nXft.hintstyle: hintslight\nXft.rgba: rgb\nXft.lcdfilter: lcdlight\n"
-        "Xft.autohint: on\nXft.embolden: yes\nXft.minspace: True\n",
+        ("Xft.antialias: false\nXft.hinting: 0\nXft.hintstyle: hintslight\nXft.rgba: rgb\nXft.lcdfilter: lcdlight\n"
+         "Xft.autohint: on\nXft.embolden: yes\nXft.minspace: True\n"),
         "Xft.hintstyle: 2\nXft.rgba: bgr\nXft.lcdfilter: 0\n",
         "Xft.hintstyle: HintMedium\nXft.rgba: VRGB\n",
         "Xft.hintstyle: 0x1\n",
