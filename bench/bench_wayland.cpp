@@ -164,10 +164,13 @@ int main(int argc, char** argv)
         // No face cache can be made there: fontconfig is loaded every time.
         {"merivox2 no cache", popup, {"XDG_CACHE_HOME=/dev/null"}},
     };
+    // Each other build keeps a face cache of its own: builds whose caches
+    // differ would otherwise rewrite each other's, and every run would miss.
     for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
         std::vector<std::string> other = popup;
         other[0] = otherBuilds[b];
-        peers.push_back({"merivox2 #" + std::to_string(b + 2), other, {cached}});
+        peers.push_back({"merivox2 #" + std::to_string(b + 2), other,
+                         {cached + "/build-" + std::to_string(b + 2)}});
     }
     const std::size_t warmX11 = peers.size();
     if (!nativeOnly) {

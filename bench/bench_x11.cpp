@@ -311,10 +311,16 @@ int main(int argc, char** argv)
         peers.push_back({"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, false,
                          utf8});
     peers.push_back({"merivox2 no cache", merivox2Args, true, withCache("/dev/null")});
+    // Each other build keeps a face cache of its own: builds whose caches
+    // differ would otherwise rewrite each other's, and every run would miss.
+    std::vector<std::string> otherCaches;
+    for (std::size_t b = 0; b < otherBuilds.size(); ++b)
+        otherCaches.push_back(std::string(cacheHome) + "/build-" + std::to_string(b + 2));
     for (std::size_t b = 0; b < otherBuilds.size(); ++b) {
         Peer other = peers[0];
         other.name = "merivox2 #" + std::to_string(b + 2);
         other.argv[0] = otherBuilds[b];
+        other.environment = withCache(otherCaches[b].c_str());
         peers.push_back(other);
     }
     // Each build once more with the message in Hebrew and Arabic, which loads
