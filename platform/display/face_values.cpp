@@ -18,10 +18,16 @@ constexpr KnownObject knownObjects[] = {
     {object::embolden, Type::boolean},    {object::matrix, Type::matrix},
 };
 
+bool isNumber(Type type)
+{
+    return type == Type::integer || type == Type::real;
+}
+
 bool fits(Type value, Type wanted)
 {
-    // fontconfig stores an integer for a real-valued object as it is and reads it as a real.
-    return value == wanted || (wanted == Type::real && value == Type::integer);
+    // fontconfig takes either kind of number for an object of numbers,
+    // keeps it as it is, and reads it as the kind asked for.
+    return value == wanted || (isNumber(wanted) && isNumber(value));
 }
 
 }  // namespace

@@ -62,7 +62,8 @@ struct ValueReading {
     std::optional<double> real(std::string_view name) const;           // a real or an integer
     std::optional<std::string_view> text(std::string_view name) const;
     // Whether some value of a known object has a type fontconfig would not
-    // have stored for it (a pixel size given as text, a file as a number).
+    // have stored for it (a pixel size given as text, a file as a number;
+    // either kind of number does for an object of numbers).
     bool mismatched() const;
 };
 

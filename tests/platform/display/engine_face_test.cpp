@@ -105,6 +105,8 @@ TEST(EngineFaceOpen, TakesOnlyValuesFontconfigCouldHaveGiven)
         {"a pixel size as text", {fileValue, {object::pixelSize, Type::text, 0, {}, "13"}}, false},
         {"antialias as a number", {fileValue, size, {object::antialias, Type::integer, 0, {}, {}}}, false},
         {"a hint style as a boolean", {fileValue, size, {object::hintStyle, Type::boolean, 1, {}, {}}}, false},
+        {"a hint style as a real", {fileValue, size, {object::hintStyle, Type::real, 0, {1.0}, {}}}, true},
+        {"an index as a real", {fileValue, size, {object::index, Type::real, 0, {0.0}, {}}}, true},
         {"a matrix as a real", {fileValue, size, {object::matrix, Type::real, 0, {2.0}, {}}}, false},
         {"a negative index", {fileValue, size, {object::index, Type::integer, -1, {}, {}}}, false},
         {"an index beyond the file's faces", {fileValue, size, {object::index, Type::integer, 7, {}, {}}}, false},
