@@ -223,17 +223,32 @@ def no_font(session):
 def no_font_matching(session):
     """Without the font-matching module a face the face cache lacks cannot be
     had: a line names the module, one more says no font was found, and the
-    popup ends with 0 as one on a machine without fonts."""
+    popup ends with 0 as one on a machine without fonts. Faces the cache
+    holds need no module at all: the same copy then shows the popup."""
     import tempfile
     with tempfile.TemporaryDirectory() as scratch:
         program = program_without(MERIVOX2, os.path.join(scratch, "tree"), {"merivox2-fontconfig.so"})
         env = dict(session.env, XDG_CACHE_HOME=os.path.join(scratch, "cache"))
         result = subprocess.run([program] + THREE_BUTTONS, env=env, capture_output=True, text=True,
                                 timeout=HANG_SECONDS)
-    check(result.returncode == 0, "exit %d without the font-matching module, expected 0" % result.returncode)
-    lines = result.stderr.strip().splitlines()
-    check(len(lines) == 2 and "merivox2-fontconfig.so" in lines[0] and "no font found" in lines[1],
-          "stderr without the font-matching module: %r" % result.stderr)
+        check(result.returncode == 0, "exit %d without the font-matching module, expected 0" % result.returncode)
+        lines = result.stderr.strip().splitlines()
+        check(len(lines) == 2 and "merivox2-fontconfig.so" in lines[0] and "no font found" in lines[1],
+              "stderr without the font-matching module: %r" % result.stderr)
+
+        # A copy with the module fills the cache (its module dated back: a
+        # cache is not written while a file it depends on is fresh).
+        full = program_without(MERIVOX2, os.path.join(scratch, "full"), set())
+        module = os.path.join(scratch, "full", "lib", "merivox2", "merivox2-fontconfig.so")
+        long_ago = time.time() - 60
+        os.utime(module, (long_ago, long_ago))
+        for run, copy in (("fontconfig", full), ("cache", program)):
+            popup = Popup(session, THREE_BUTTONS, program=copy, env={"XDG_CACHE_HOME": env["XDG_CACHE_HOME"]})
+            problem = face_source_problem(run, popup.proc.pid, env["XDG_CACHE_HOME"])
+            check(problem is None, problem)
+            popup.key("Escape")
+            expect_exit(popup, 0, "Escape (%s)" % run)
+            check(popup.proc.stderr.read() == b"", "stderr of the popup (%s)" % run)
 
 
 LONG_MESSAGE = "x" * 249
