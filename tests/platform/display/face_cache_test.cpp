@@ -200,6 +200,20 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
              writeFile(t.file, formatFaceCache(c));
          },
          false, true},
+        {"fontconfig's library replaced since (another version)",
+         [](FaceCacheTest& t) {
+             FaceCacheContents c = t.contents();
+             auto library = std::ranges::find_if(c.dependencies, [](const FileState& state) {
+                 return state.path.find("/libfontconfig.so") != std::string::npos;
+             });
+             ASSERT_NE(library, c.dependencies.end()) << "fontconfig's library is no dependency";
+             library->inode += 1;
+             writeFile(t.file, formatFaceCache(c));
+         },
+         false, true},
+        {"XDG_DATA_DIRS, where font folders may be, changed",
+         [](FaceCacheTest&) { setenv("XDG_DATA_DIRS", "/nowhere", 1); }, false, false,
+         [](FaceCacheTest&) { unsetenv("XDG_DATA_DIRS"); }},
         {"a font folder that has appeared since",
          [](FaceCacheTest& t) {
              FaceCacheContents c = t.contents();
