@@ -3,8 +3,8 @@
 // the first one lacks), FreeType provides the glyphs, HarfBuzz shapes and
 // FriBidi puts mixed-direction lines into visual order. A display asks for a
 // Font, lays a text out into lines of positioned glyphs, and draws those
-// glyphs its own way: X11 through Xft glyph specs (one XftFont per FontFace,
-// opened from the face's values), a memory-buffer display with the engine's
+// glyphs its own way: X11 from RENDER glyph sets of the glyphs the engine
+// renders (one per FontFace), a memory-buffer display with the engine's
 // software renderer (text_renderer.h). With a face cache (face_cache.h) a
 // face request fontconfig has answered before, with nothing it depends on
 // changed since, is answered without fontconfig, whose module

@@ -2,8 +2,8 @@
 // memory, as a wl_shm buffer or a pixman a8r8g8b8 image holds it, with the
 // glyphs FreeType renders for each face (anti-aliased as the face's pattern
 // says) blended over what is there. It draws exactly the glyphs and places
-// that the layout holds, so what it draws off-screen is what an Xft display
-// draws from the same layout.
+// that the layout holds, so what it draws off-screen is what the X11
+// display draws through RENDER from the same layout.
 #pragma once
 
 #include "platform/display/text_engine.h"

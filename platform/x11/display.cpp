@@ -29,6 +29,15 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     auto connection = x11::Connection::open(name);
     if (!connection)
         return nullptr;
+    // Text is drawn through RENDER, else in memory, which needs pixels
+    // that are colours.
+    ::Display* server = connection->display();
+    const int screen = connection->screen();
+    if (!x11::MemoryCanvas::suits(*DefaultVisual(server, screen)) && !x11::GlyphSets::open(server, screen)) {
+        std::fprintf(stderr, "merivox2: display %s has neither RENDER nor a TrueColor visual to draw with\n",
+                     printableText(name).c_str());
+        return nullptr;
+    }
     auto display = std::make_unique<x11::X11Display>(std::move(connection), std::move(fonts), data);
     if (!display->ready()) {
         std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", printableText(name).c_str());
@@ -66,8 +75,8 @@ X11Display::~X11Display()
 {
     if (connection->lost()) {
         // Nothing can be said to a server that is gone; what it held died
-        // with it. Only the text engine and its faces are ours to free: the
-        // Xft fonts stay with Xft, which still lists them.
+        // with it, the glyph sets too. Only the text engine and its faces
+        // are ours to free.
         if (textDrawing)
             textDrawing->abandon();
         return;
@@ -297,11 +306,11 @@ void X11Display::updateWindow(const WindowState& state)
 
 void X11Display::releaseBuffer(WindowRecord& record)
 {
-    if (record.draw)
-        XftDrawDestroy(record.draw);
+    if (record.picture)
+        XRenderFreePicture(connection->display(), record.picture);
     if (record.buffer)
         XFreePixmap(connection->display(), record.buffer);
-    record.draw = nullptr;
+    record.picture = 0;
     record.buffer = 0;
     record.bufferWidth = record.bufferHeight = 0;
 }

@@ -12,7 +12,7 @@
 #include "platform/x11/session_client.h"
 #include "platform/x11/text_drawing.h"
 
-#include <X11/Xft/Xft.h>
+#include <X11/extensions/Xrender.h>
 
 #include <map>
 #include <memory>
@@ -64,7 +64,7 @@ private:
         WindowState state;
         Window xwindow = 0;  // 0 once another client has destroyed it
         Pixmap buffer = 0;  // the control's picture, also its background: exposures need no redraw
-        XftDraw* draw = nullptr;
+        Picture picture = 0;  // the buffer's, where the server has RENDER
         int bufferWidth = 0;
         int bufferHeight = 0;
         bool dirty = true;

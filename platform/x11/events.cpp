@@ -25,22 +25,36 @@ void X11Display::repaint(WindowRecord& record)
     const int width = std::max<LONG>(record.state.rect.cx, 1);
     const int height = std::max<LONG>(record.state.rect.cy, 1);
     const bool fresh = !record.buffer || record.bufferWidth != width || record.bufferHeight != height;
+    GlyphSets* glyphs = text()->glyphSets();
     if (fresh) {
         releaseBuffer(record);
         record.buffer = XCreatePixmap(display, record.xwindow, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height),
                                       static_cast<unsigned>(DefaultDepth(display, connection->screen())));
-        record.draw = XftDrawCreate(display, record.buffer, DefaultVisual(display, connection->screen()),
-                                    DefaultColormap(display, connection->screen()));
+        if (glyphs)
+            record.picture = XRenderCreatePicture(display, record.buffer, glyphs->windowFormat(), 0, nullptr);
         record.bufferWidth = width;
         record.bufferHeight = height;
-        if (!record.draw)
-            return;
     }
-    if (record.state.kind == WindowKind::pushButton)
-        paintPushButton(record.draw, palette, *text(), *font, record.state, width, height);
-    else
-        paintStaticText(record.draw, palette, *text(), *font, record.state, width, height);
+    const auto paint = [&](Canvas& canvas) {
+        if (record.state.kind == WindowKind::pushButton)
+            paintPushButton(canvas, palette, *text(), *font, record.state, width, height);
+        else
+            paintStaticText(canvas, palette, *text(), *font, record.state, width, height);
+    };
+    if (glyphs && record.picture) {
+        RenderCanvas canvas(display, record.picture, *glyphs);
+        paint(canvas);
+    } else {
+        // Without RENDER: painted in memory, as the engine renders off-screen.
+        MemoryCanvas canvas(width, height);
+        paint(canvas);
+        if (!canvas.put(display, record.buffer, DefaultVisual(display, connection->screen()),
+                        DefaultDepth(display, connection->screen()))) {
+            releaseBuffer(record);  // shows its background until it is drawn again
+            return;
+        }
+    }
     // The finished picture becomes the window's background in one step: no
     // flicker, and the server repaints exposures without asking us.
     if (fresh)
