@@ -76,15 +76,17 @@ done
 for library in libc6 libncursesw6; do
     has_relation "$program_deb" Depends "$library" || fail "merivox2 Depends lacks $library"
 done
-for library in libx11-6 libxft2 libxrandr2 libfontconfig1; do
+for library in libx11-6 libxrender1 libxrandr2; do
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$x11_deb" Depends "$library" || fail "merivox2-x11 Depends lacks $library"
 done
+# The X11 module draws the engine's glyphs through RENDER itself: no Xft.
+has_relation "$x11_deb" Depends libxft2 && fail "merivox2-x11 Depends on libxft2"
 for library in libwayland-client0 libwayland-cursor0 libxkbcommon0 libpixman-1-0; do
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$wayland_deb" Depends "$library" || fail "merivox2-wayland Depends lacks $library"
 done
-for library in libx11-6 libxft2 libxrandr2 libfontconfig1; do
+for library in libx11-6 libxrender1 libxrandr2 libfontconfig1; do
     has_relation "$wayland_deb" Depends "$library" && fail "merivox2-wayland Depends on $library"
 done
 for deb in $display_debs; do
@@ -102,7 +104,9 @@ done
 # fontconfig comes with its module only: a popup whose faces are in the face
 # cache never loads it.
 has_relation "$fontconfig_deb" Depends libfontconfig1 || fail "merivox2-fontconfig Depends lacks libfontconfig1"
-has_relation "$program_deb" Depends libfontconfig1 && fail "merivox2 Depends on libfontconfig1"
+for deb in "$program_deb" $display_debs; do
+    has_relation "$deb" Depends libfontconfig1 && fail "$(field "$deb" Package) Depends on libfontconfig1"
+done
 for library in libharfbuzz0b libfribidi0; do
     has_relation "$shaping_deb" Depends "$library" || fail "merivox2-shaping Depends lacks $library"
     for deb in "$program_deb" $display_debs; do

@@ -26,14 +26,9 @@ FONT_MATCHING_FILES = ("merivox2-fontconfig.so", "libfontconfig.so", "libexpat.s
 
 
 def font_matching_loaded(pid):
-    """Which of FONT_MATCHING_FILES the process has loaded. Xft links
-    fontconfig itself: where libXft is mapped, its fontconfig and expat are
-    not counted."""
+    """Which of FONT_MATCHING_FILES the process has loaded."""
     files = mapped_files(pid)
-    names = FONT_MATCHING_FILES
-    if any("libXft.so" in os.path.basename(path) for path in files):
-        names = names[:1]
-    return {name for name in names if any(name in os.path.basename(path) for path in files)}
+    return {name for name in FONT_MATCHING_FILES if any(name in os.path.basename(path) for path in files)}
 
 
 def fontconfig_caches(pid):

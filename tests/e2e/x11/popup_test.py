@@ -12,7 +12,7 @@ import time
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
 from harness.module_tree import program_without
-from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
+from harness.process_maps import SHAPING_FILES, face_source_problem, mapped_files, shaping_loaded
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
@@ -488,7 +488,7 @@ def session_manager(session):
 
 
 # What a case asks of the X server beyond the usual.
-SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"]}
+SERVER_ARGUMENTS = {"without_randr": ["-extension", "RANDR"], "without_render": ["-extension", "RENDER"]}
 
 
 # The message control's style: DT_WORDBREAK with the alignment /A: asks for.
@@ -533,6 +533,34 @@ def scripts_drawn_as_rendered(session):
     drawn_as_rendered(session, popup, text, WORD_BREAK, "14.Tms Rmn.Bold", what="scripts in a serif font")
     popup.key("Escape")
     expect_exit(popup, 0, "Escape")
+
+
+# Colour emoji (a skin tone, a family joined by zero-width joiners) among
+# Latin letters, and alone on a line.
+EMOJI = "Done \U0001F44D\U0001F3FD ok \U0001F468\u200D\U0001F469\u200D\U0001F467~\U0001F389\U0001F680"
+
+
+def emoji_drawn_as_rendered(session):
+    """Colour emoji keep their own colours and sit where the engine puts
+    them, scaled from their bitmaps to the font's size: what the popup shows
+    is what the engine renders, in the system font and a large one."""
+    text = EMOJI.replace("~", "\n")
+    for font in ("", "24.Helv"):
+        popup = Popup(session, [EMOJI, "Emoji"] + (["/F:" + font] if font else []))
+        drawn_as_rendered(session, popup, text, WORD_BREAK, font, what="emoji %s" % font)
+        popup.key("Escape")
+        expect_exit(popup, 0, "Escape")
+
+
+def without_render(session):
+    """A server without the RENDER extension: the popup paints in memory and
+    shows the same pixels, emoji and right-to-left lines too, and answers as
+    anywhere."""
+    popup = Popup(session, [SCRIPTS + "~" + EMOJI, "/B1:~Yes", "/B2:~No"])
+    drawn_as_rendered(session, popup, (SCRIPTS + "~" + EMOJI).replace("~", "\n"), WORD_BREAK,
+                      what="without RENDER")
+    popup.key("Tab", "Return")
+    expect_exit(popup, 20, "Tab Enter without RENDER")
 
 
 def control_characters_in_names(session):
@@ -596,7 +624,8 @@ def drawn_from_face_cache(session):
     popup fontconfig gives. With an empty cache home the first popup asks
     fontconfig (its font caches are mapped) and writes the cache; the second
     finds every face there, its Hebrew fallback too, and never loads
-    fontconfig's configuration."""
+    fontconfig's configuration. Neither maps Xft: the display draws the
+    engine's glyphs through RENDER itself."""
     import tempfile
 
     def settled_picture(popup):
@@ -617,6 +646,8 @@ def drawn_from_face_cache(session):
             pictures.append(settled_picture(popup))
             problem = face_source_problem(run, popup.proc.pid, scratch)
             check(problem is None, problem)
+            xft = [path for path in mapped_files(popup.proc.pid) if "libXft" in os.path.basename(path)]
+            check(not xft, "the popup (%s) mapped %r" % (run, xft))
             popup.key("Escape")
             expect_exit(popup, 0, "Escape (%s)" % run)
     first, second = pictures
@@ -629,8 +660,8 @@ def drawn_from_face_cache(session):
 CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, no_font_matching, command_lines, refused_options, window_manager_hints,
-         ping, startup_notification, without_randr, session_manager, scripts_drawn_as_rendered,
-         control_characters_in_names, shaping_loaded_when_needed, drawn_from_face_cache)
+         ping, startup_notification, without_randr, without_render, session_manager, scripts_drawn_as_rendered,
+         emoji_drawn_as_rendered, control_characters_in_names, shaping_loaded_when_needed, drawn_from_face_cache)
 
 
 if __name__ == "__main__":
