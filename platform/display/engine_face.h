@@ -42,9 +42,6 @@ public:
 
     const std::vector<PatternValue>& values() const override { return matched; }
     double pixelSize() const override { return size; }
-    // The FreeType face, for whoever draws with it; null for a face of
-    // bitmaps alone, which the engine scales itself.
-    FT_Face sharedFace() const { return FT_IS_SCALABLE(face) ? face : nullptr; }
 
     // The same file, index, size and rendering as another match's values
     // asked for at requestedSize.
