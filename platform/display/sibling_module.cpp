@@ -1,0 +1,28 @@
+#include "platform/display/sibling_module.h"
+#include "platform/display/shown_text.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+namespace platform::text {
+
+void* siblingModuleEntry(const void* anchor, const char* file, const char* entry, const char* unavailable)
+{
+    Dl_info self{};
+    if (!dladdr(anchor, &self) || !self.dli_fname)
+        return nullptr;
+    std::string path = self.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + file;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* reason = dlerror();
+        std::fprintf(stderr, "merivox2: %s: %s\n", unavailable, printableText(reason ? reason : path).c_str());
+        return nullptr;
+    }
+    return dlsym(module, entry);
+}
+
+}  // namespace platform::text
