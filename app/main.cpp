@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         return *answered;
 
     platform::setProgramResources(resources::programResources());
-    platform::useSystemDisplays(&platform::openTerminalDisplay);
+    platform::useSystemDisplays();
     startUp(argc, argv);
     runMainSequence();
 }

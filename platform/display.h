@@ -178,18 +178,10 @@ public:
 using DisplayOpener = std::unique_ptr<Display> (*)(const DisplayOpenData& data);
 void setDisplayOpener(DisplayOpener opener);
 
-// The terminal display, built into the program: the popup drawn with
-// ncursesw on the controlling terminal. Null when the process has no
-// controlling terminal or its TERM cannot address the screen; says nothing
-// on stderr (the chooser does, naming the reason a terminal that is there
-// cannot be used).
-std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& data);
-
 // Installs the system's chooser: each display module beside the program
-// whose server the environment names (X11 for DISPLAY), else builtIn (the
-// terminal display), else none with one line on stderr. The program passes
-// the built-in display it links.
-void useSystemDisplays(DisplayOpener builtIn);
+// whose server the environment names (X11 for DISPLAY), else the terminal
+// display's module, else none with one line on stderr.
+void useSystemDisplays();
 
 // The display in use between WinInitialize and WinTerminate, or null.
 Display* currentDisplay();

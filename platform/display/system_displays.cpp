@@ -1,13 +1,14 @@
 // The system's choice of display. MERIVOX_DISPLAY=wayland|x11|tty takes that
 // one and no other. Otherwise the first display module whose server the
 // environment names and that opens (a Wayland compositor, then an X server),
-// else the display built into the program (the terminal), else none.
+// else the terminal, else none.
 //
-// Each graphical display lives in a module beside the program, loaded only
-// when it is tried: a popup in a terminal then starts without any toolkit or
-// font library. A graphical display is served to assistive technology
-// through another module, loaded only when that is on. Modules are found
-// relative to the program's own file, never through the environment.
+// Each display lives in a module beside the program, loaded only when it is
+// tried: a popup in a terminal then starts without any toolkit or font
+// library, and one on a desktop without curses. A graphical display is
+// served to assistive technology through another module, loaded only when
+// that is on. Modules are found relative to the program's own file, never
+// through the environment.
 #include "platform/display.h"
 #include "platform/display/accessibility_switch.h"
 #include "platform/display/registry.h"
@@ -42,7 +43,6 @@ constexpr DisplayModule displayModules[] = {
     {"Wayland", "wayland", "WAYLAND_DISPLAY", true, "merivox2-wayland.so"},
     {"X11", "x11", "DISPLAY", false, "merivox2-x11.so"},
 };
-constexpr std::string_view builtInChoice = "tty";
 constexpr const char* choiceVariable = "MERIVOX_DISPLAY";
 
 constexpr const char* moduleDirectory = "/../lib/merivox2/";
@@ -56,9 +56,13 @@ constexpr const char* a11yModule = "merivox2-a11y.so";
 constexpr const char* a11yModuleEntry = "merivox2_open_accessible_display";
 using OpenAccessibleDisplay = Display* (*)(Display* shown, const char* busAddress);
 
-DisplayOpener builtInDisplay = nullptr;
-// Why a display the environment names could not show the popup, if one said so.
-std::string unusableReason;
+// The terminal display, tried when no graphical display opens. Its entry
+// returns null after one line on stderr: noTerminal when the process has
+// none, else unusable and why its terminal cannot show the popup.
+constexpr std::string_view terminalChoice = "tty";
+constexpr const char* terminalModule = "merivox2-tty.so";
+constexpr const char* terminalModuleEntry = "merivox2_open_terminal_display";
+using OpenTerminalDisplay = Display* (*)(const DisplayOpenData*, const char* noTerminal, const char* unusable);
 
 std::string programDirectory()
 {
@@ -83,13 +87,16 @@ bool serverNamed(const DisplayModule& module)
     return server && *server;
 }
 
-// A module's entry point, the module kept loaded for the life of the process
-// (its code is in use from then on); null after one line on stderr.
+// A module's entry point, the module kept loaded for the life of the process:
+// its code is in use from then on, down to the signal handlers and exit
+// hooks the terminal display installs. Null after one line on stderr.
 void* moduleEntry(const char* file, const char* entry, const char* feature)
 {
     const std::string directory = programDirectory();
-    if (directory.empty())
+    if (directory.empty()) {
+        std::fprintf(stderr, "merivox2: no %s: the program's own file cannot be found\n", feature);
         return nullptr;
+    }
     void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     void* function = loaded ? dlsym(loaded, entry) : nullptr;
     if (!function)
@@ -126,6 +133,15 @@ std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const Di
     return servedAccessibly(std::unique_ptr<Display>(open(&data)), accessibility);
 }
 
+// The terminal's display; null after one line on stderr, the module's own
+// (in the words given) or why the module could not be loaded.
+std::unique_ptr<Display> openTerminal(const DisplayOpenData& data, const char* noTerminal, const char* unusable)
+{
+    auto open = reinterpret_cast<OpenTerminalDisplay>(moduleEntry(terminalModule, terminalModuleEntry,
+                                                                  "terminal support"));
+    return open ? std::unique_ptr<Display>(open(&data, noTerminal, unusable)) : nullptr;
+}
+
 // The one display MERIVOX_DISPLAY names; none (after one line on stderr)
 // when it cannot be opened or the name is not one of ours.
 std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const DisplayOpenData& data)
@@ -140,13 +156,9 @@ std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const Displa
         }
         return openModuleDisplay(module, data);
     }
-    if (choice == builtInChoice) {
-        auto display = builtInDisplay ? builtInDisplay(data) : nullptr;
-        if (!display)
-            std::fprintf(stderr, "merivox2: %s=tty, but there is no terminal to show the popup in\n",
-                         choiceVariable);
-        return display;
-    }
+    if (choice == terminalChoice)
+        return openTerminal(data, "MERIVOX_DISPLAY=tty, but there is no terminal to show the popup in",
+                            "MERIVOX_DISPLAY=tty, but");
     std::fprintf(stderr, "merivox2: %s must be wayland, x11 or tty\n", choiceVariable);
     return nullptr;
 }
@@ -161,27 +173,14 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
         if (auto display = openModuleDisplay(module, data))
             return display;
     }
-    if (builtInDisplay) {
-        if (auto display = builtInDisplay(data))
-            return display;
-    }
-    if (unusableReason.empty())
-        std::fputs("merivox2: no display and no terminal to show the popup on\n", stderr);
-    else
-        std::fprintf(stderr, "merivox2: no display to show the popup on, and %s\n", unusableReason.c_str());
-    return nullptr;
+    return openTerminal(data, "no display and no terminal to show the popup on",
+                        "no display to show the popup on, and");
 }
 
 }  // namespace
 
-void noteDisplayUnusable(std::string reason)
+void useSystemDisplays()
 {
-    unusableReason = std::move(reason);
-}
-
-void useSystemDisplays(DisplayOpener builtIn)
-{
-    builtInDisplay = builtIn;
     setDisplayOpener(&openSystemDisplay);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/tty/display.h"
 
 #include "platform/display/clock.h"
-#include "platform/display/registry.h"
 
 #include "platform/tty/drawing.h"
 #include "platform/tty/text.h"
@@ -268,20 +267,12 @@ void TerminalDisplay::beep(ULONG, ULONG durationMs)
     sleepMs(durationMs);
 }
 
-}  // namespace platform::tty
-
-namespace platform {
-
-std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& /*data*/)
+std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& /*data*/, std::string& whyNot)
 {
-    auto signals = std::make_unique<tty::TerminalSignals>();
-    std::string whyNot;
-    auto session = tty::TerminalSession::open(whyNot);
-    if (!session) {
-        if (!whyNot.empty()) noteDisplayUnusable(whyNot);
-        return nullptr;
-    }
-    return std::make_unique<tty::TerminalDisplay>(std::move(signals), std::move(session));
+    auto signals = std::make_unique<TerminalSignals>();
+    auto session = TerminalSession::open(whyNot);
+    if (!session) return nullptr;
+    return std::make_unique<TerminalDisplay>(std::move(signals), std::move(session));
 }
 
-}  // namespace platform
+}  // namespace platform::tty

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::tty {
@@ -63,5 +64,11 @@ private:
     bool framesDrawn_ = false;  // a frame has been on the screen: later keys are meant for it
     bool lost_ = false;
 };
+
+// The popup drawn with ncursesw on the controlling terminal. Null when the
+// process has no controlling terminal (whyNot empty) or its TERM cannot
+// address the screen (whyNot says so in a few words that follow "no display
+// to show the popup on, and"). Says nothing on stderr.
+std::unique_ptr<Display> openTerminalDisplay(const DisplayOpenData& data, std::string& whyNot);
 
 }  // namespace platform::tty

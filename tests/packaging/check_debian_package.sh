@@ -72,7 +72,8 @@ done
         field "$deb" Description | head -1; done) | sort -u | wc -l)" = 6 ] ||
     fail "two packages have the same short description"
 
-# A headless machine gets the program and the terminal libraries only.
+# A headless machine gets the program and the terminal libraries only (its
+# terminal module's: dpkg-shlibdeps reads every binary of the package).
 for library in libc6 libncursesw6; do
     has_relation "$program_deb" Depends "$library" || fail "merivox2 Depends lacks $library"
 done
@@ -125,7 +126,7 @@ field "$program_deb" Depends | grep -q 'libc6 (>= ' || fail "merivox2 Depends ha
 # --- contents --------------------------------------------------------------
 contents() { dpkg-deb -c "$1" | awk '{print $1, $NF}'; }
 has_file() { contents "$1" | grep -q " \\./$2\$"; }
-for path in usr/bin/merivox2 usr/share/man/man1/merivox2.1.gz \
+for path in usr/bin/merivox2 usr/lib/merivox2/merivox2-tty.so usr/share/man/man1/merivox2.1.gz \
             usr/share/doc/merivox2/copyright usr/share/doc/merivox2/changelog.gz; do
     has_file "$program_deb" "$path" || fail "merivox2 lacks $path"
 done
@@ -135,7 +136,9 @@ for display in x11 wayland; do
         has_file "$scratch/out/merivox2-${display}_${version}_$arch.deb" "$path" || fail "merivox2-$display lacks $path"
     done
 done
-contents "$program_deb" | grep '\.so$' && fail "merivox2 carries a module"
+# The terminal's module is the program's own; every other module is another package's.
+contents "$program_deb" | grep '\.so$' | grep -v ' \./usr/lib/merivox2/merivox2-tty\.so$' &&
+    fail "merivox2 carries another package's module"
 contents "$program_deb" | grep -q '^-rwxr-xr-x \./usr/bin/merivox2$' || fail "usr/bin/merivox2 is not mode 0755"
 for path in usr/lib/merivox2/merivox2-a11y.so \
             usr/share/doc/merivox2-a11y/copyright usr/share/doc/merivox2-a11y/changelog.gz; do

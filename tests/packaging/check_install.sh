@@ -14,8 +14,8 @@ cmake --install "$build" --prefix "$scratch/usr" >"$scratch/install.log" 2>&1 ||
 
 [ -x "$scratch/usr/bin/merivox2" ] || fail "bin/merivox2 missing or not executable"
 [ -f "$scratch/usr/share/man/man1/merivox2.1.gz" ] || fail "share/man/man1/merivox2.1.gz missing"
-# The X11 display and the accessibility bridge are modules the program loads from ../lib/merivox2.
-for module in merivox2-x11.so merivox2-a11y.so; do
+# The displays and the accessibility bridge are modules the program loads from ../lib/merivox2.
+for module in merivox2-tty.so merivox2-x11.so merivox2-wayland.so merivox2-a11y.so; do
     [ -f "$scratch/usr/lib/merivox2/$module" ] || fail "lib/merivox2/$module missing"
 done
 

@@ -31,6 +31,16 @@ def font_matching_loaded(pid):
     return {name for name in FONT_MATCHING_FILES if any(name in os.path.basename(path) for path in files)}
 
 
+# The terminal display's module and curses; a popup on a desktop maps none.
+TERMINAL_FILES = ("merivox2-tty", "libncursesw", "libtinfo")
+
+
+def terminal_loaded(pid):
+    """Which of TERMINAL_FILES the process has loaded."""
+    files = mapped_files(pid)
+    return {name for name in TERMINAL_FILES if any(name in path for path in files)}
+
+
 def fontconfig_caches(pid):
     """fontconfig's font caches the process has mapped: none when its faces
     came from the face cache."""

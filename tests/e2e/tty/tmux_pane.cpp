@@ -69,7 +69,7 @@ TmuxPane::TmuxPane(const std::vector<std::string>& arguments, const Options& opt
     directory_ = mkdtemp(pattern) ? pattern : "/tmp";
     socket_ = "merivox2-e2e-" + std::to_string(getpid()) + "-" + directory_.substr(directory_.rfind('-') + 1);
 
-    std::string program = shellQuoted(MERIVOX_PROGRAM);
+    std::string program = shellQuoted(options.program.empty() ? std::string(MERIVOX_PROGRAM) : options.program);
     for (const auto& argument : arguments) program += " " + shellQuoted(argument);
     const std::string d = shellQuoted(directory_);
     std::string script = "cd " + d + "; ";

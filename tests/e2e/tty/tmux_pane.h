@@ -21,6 +21,7 @@ public:
         std::string redirect;          // appended to the program's command, e.g. "> out 2>&1"
         std::string before;            // shell commands run before the program
         bool ignoreHangUp = false;     // the script ignores SIGHUP (and so does the program)
+        std::string program;           // run in place of the program under test (empty: that one)
     };
 
     // arguments are passed to the program one by one; "$(...)" is not expanded.

@@ -530,6 +530,7 @@ struct TerminalTypeCase {
     const char* name;
     const char* term;
     const char* reason;
+    const char* choice = "";  // MERIVOX_DISPLAY
 };
 
 class TtyUnusableType : public testing::TestWithParam<TerminalTypeCase> {};
@@ -538,6 +539,7 @@ TEST_P(TtyUnusableType, SaysWhyOnOneLineAndExitsZero)
 {
     TmuxPane::Options options;
     options.before = std::string("TERM=") + shellQuoted(GetParam().term) + "; export TERM";
+    if (*GetParam().choice) options.before += std::string("; MERIVOX_DISPLAY=") + GetParam().choice + "; export MERIVOX_DISPLAY";
     options.redirect = "2> err";
     TmuxPane pane({"Hello", "/B1:~Yes"}, options);
     EXPECT_EQ(pane.exitStatus(), 0) << describe(pane);
@@ -551,8 +553,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, TtyUnusableType, testing::Values(
     TerminalTypeCase{"dumb", "dumb", "the terminal type dumb cannot place the cursor"},
     TerminalTypeCase{"unset", "", "TERM does not name the terminal's type"},
     TerminalTypeCase{"unknown", "no-such-terminal", "the terminal type no-such-terminal is unknown to terminfo"},
-    TerminalTypeCase{"oddCharacters", "x\x1b[2J", "the terminal type in TERM is unknown to terminfo"}),
+    TerminalTypeCase{"oddCharacters", "x\x1b[2J", "the terminal type in TERM is unknown to terminfo"},
+    TerminalTypeCase{"dumbChosen", "dumb", "MERIVOX_DISPLAY=tty, but the terminal type dumb cannot place the cursor",
+                     "tty"}),
     [](const testing::TestParamInfo<TerminalTypeCase>& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A program whose terminal module is not beside it (a lone copy of the
+// file): in a terminal that could show the popup, one line on stderr names
+// the missing support, and the exit code is 0.
+struct MissingModuleCase {
+    const char* name;
+    const char* choice;  // MERIVOX_DISPLAY
+};
+
+class TtyModuleMissing : public testing::TestWithParam<MissingModuleCase> {};
+
+TEST_P(TtyModuleMissing, SaysSoOnOneLineAndExitsZero)
+{
+    TmuxPane::Options options;
+    options.program = "bin/merivox2";  // the pane's script runs in its own directory
+    options.before = "mkdir bin && cp " + shellQuoted(MERIVOX_PROGRAM) + " bin/";
+    if (*GetParam().choice) options.before += std::string("; MERIVOX_DISPLAY=") + GetParam().choice + "; export MERIVOX_DISPLAY";
+    options.redirect = "2> err";
+    TmuxPane pane({"Hello", "Lone", "/B1:~Yes"}, options);
+    EXPECT_EQ(pane.exitStatus(), 0) << describe(pane);
+    const std::string errors = pane.file("err");
+    EXPECT_NE(errors.find("merivox2: no terminal support: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("merivox2-tty.so"), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_EQ(pane.sttyAfter(), pane.sttyBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TtyModuleMissing, testing::Values(
+    MissingModuleCase{"noDisplay", ""},
+    MissingModuleCase{"chosen", "tty"}),
+    [](const testing::TestParamInfo<MissingModuleCase>& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 

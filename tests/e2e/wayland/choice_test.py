@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from harness.process_maps import mapped_files
+from harness.process_maps import mapped_files, terminal_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -80,6 +80,7 @@ def wayland_first(session):
     found = modules(mapped_files(proc.pid))
     check("merivox2-wayland.so" in found and not any("x11" in f.lower() for f in found),
           "loaded: %r" % sorted(found))
+    check(terminal_loaded(proc.pid) == set(), "a Wayland popup loaded %r" % sorted(terminal_loaded(proc.pid)))
     answer_yes(session, proc)
 
 
@@ -92,6 +93,7 @@ def x11_through_xwayland(session):
     check(node["window_properties"].get("class") == "Merivox2", "X11 class: %r" % node["window_properties"])
     found = modules(mapped_files(proc.pid))
     check("merivox2-x11.so" in found and not any("wayland" in f for f in found), "loaded: %r" % sorted(found))
+    check(terminal_loaded(proc.pid) == set(), "an X11 popup loaded %r" % sorted(terminal_loaded(proc.pid)))
     answer_yes(session, proc)
 
 

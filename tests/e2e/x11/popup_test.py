@@ -12,7 +12,8 @@ import time
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
 from harness.module_tree import program_without
-from harness.process_maps import SHAPING_FILES, face_source_problem, mapped_files, shaping_loaded
+from harness.process_maps import (SHAPING_FILES, face_source_problem, mapped_files, shaping_loaded,
+                                  terminal_loaded)
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
@@ -618,6 +619,14 @@ def shaping_loaded_when_needed(session):
     expect_exit(popup, 0, "Escape")
 
 
+def terminal_not_loaded(session):
+    """A popup on the desktop maps neither the terminal display's module nor curses."""
+    popup = Popup(session, THREE_BUTTONS)
+    loaded = terminal_loaded(popup.proc.pid)
+    check(loaded == set(), "an X11 popup loaded %r" % sorted(loaded))
+    popup.key("Escape")
+    expect_exit(popup, 0, "Escape")
+
 
 def drawn_from_face_cache(session):
     """A popup whose faces come from the face cache is, pixel for pixel, the
@@ -661,7 +670,8 @@ CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemon
          destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, no_font_matching, command_lines, refused_options, window_manager_hints,
          ping, startup_notification, without_randr, without_render, session_manager, scripts_drawn_as_rendered,
-         emoji_drawn_as_rendered, control_characters_in_names, shaping_loaded_when_needed, drawn_from_face_cache)
+         emoji_drawn_as_rendered, control_characters_in_names, shaping_loaded_when_needed, terminal_not_loaded,
+         drawn_from_face_cache)
 
 
 if __name__ == "__main__":
