@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, grouped into the Debian packages
 # cpack makes from it: the component `program` is the package merivox2 (the
-# program with its terminal display, the manual page), and every display
-# module is a package of its own that merivox2 recommends.
+# program, the terminal display's module, the manual page), and every other
+# display module is a package of its own that merivox2 recommends.
 include(GNUInstallDirs)
 
 set(MERIVOX_GENERATED_DIR ${PROJECT_BINARY_DIR}/packaging)
