@@ -1,7 +1,7 @@
 // One font file at one pixel size inside the engine: its FreeType face, the
 // way its glyphs are loaded and rendered (read from its matched values as
-// Xft reads a pattern, so both draw the same pixels), and caches of its
-// advances and rendered glyphs.
+// Xft reads a pattern, so that text looks as it does in Xft programs), and
+// caches of its advances and rendered glyphs.
 #pragma once
 
 #include "platform/display/complex_shaper.h"

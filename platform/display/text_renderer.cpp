@@ -69,7 +69,8 @@ std::uint32_t& pixelAt(PixelBuffer& target, int x, int y)
 
 // The glyphs' coverage is added up first (saturating, as XRender adds
 // glyphs into one mask) and blended once, so that where two glyphs overlap
-// (the joins of Arabic letters) the pixel is what Xft draws there too.
+// (the joins of Arabic letters) the pixel is what the X11 display's RENDER
+// glyph sets draw there too.
 class Mask {
 public:
     explicit Mask(const Area& covered)
