@@ -67,6 +67,8 @@ struct DisplayEvent {
         close,           // window: the user asked to close this top-level window
         destroyed,       // window: this top-level window is gone for good (another program destroyed it)
         lost,            // the display went away; nothing more can be shown
+        activated,       // window: this top-level window took the keyboard focus from another program
+        deactivated,     // window: this top-level window lost the keyboard focus to another program
     };
     Kind kind = Kind::key;
     HWND window = NULLHANDLE;

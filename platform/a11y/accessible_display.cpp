@@ -106,7 +106,25 @@ std::optional<DisplayEvent> AccessibleDisplay::waitEvent(std::optional<std::uint
         clicks.pop_front();
         return next;
     }
-    return shown->waitEvent(deadlineMs);
+    std::optional<DisplayEvent> event = shown->waitEvent(deadlineMs);
+    if (event)
+        followFocus(*event);
+    return event;
+}
+
+// The user switching to another program and back: heard as the dialog
+// losing and regaining its activation. The tree says nothing for a dialog
+// already active, so the popup's own activation and the display's first
+// report of it are one announcement.
+void AccessibleDisplay::followFocus(const DisplayEvent& event)
+{
+    if (event.kind == DisplayEvent::Kind::activated)
+        tree.windowActivated(event.window);
+    else if (event.kind == DisplayEvent::Kind::deactivated)
+        tree.windowDeactivated(event.window);
+    else
+        return;
+    publishChanges();
 }
 
 WaitSource::Watch AccessibleDisplay::watch()

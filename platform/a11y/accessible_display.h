@@ -49,6 +49,7 @@ private:
     std::optional<DisplayEvent> serve(bool readable, bool writable) override;
 
     void embed();
+    void followFocus(const DisplayEvent& event);
     bool press(HWND button);
     void publishChanges();
 

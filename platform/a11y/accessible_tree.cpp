@@ -132,6 +132,14 @@ void AccessibleTree::windowActivated(HWND handle)
     rebuild();
 }
 
+void AccessibleTree::windowDeactivated(HWND handle)
+{
+    if (handle == NULLHANDLE || activeFrame != handle)
+        return;
+    activeFrame = NULLHANDLE;
+    rebuild();
+}
+
 const Accessible* AccessibleTree::find(HWND handle) const
 {
     return lookUp(objects, handle);

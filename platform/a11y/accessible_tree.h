@@ -86,6 +86,8 @@ public:
     void windowChanged(const WindowState& state);
     void windowDestroyed(HWND handle);
     void windowActivated(HWND handle);
+    // The user switched to another program's window: no dialog is active.
+    void windowDeactivated(HWND handle);
 
     const Accessible* find(HWND handle) const;
     const Accessible& application() const { return objects.at(applicationObject); }

@@ -67,6 +67,11 @@ void deliverEvent(HWND dialog, const DisplayEvent& event)
         // Nothing can be shown or answered any more: the dialog is cancelled.
         WinDismissDlg(dialog, DID_CANCEL);
         break;
+    case DisplayEvent::Kind::activated:
+    case DisplayEvent::Kind::deactivated:
+        // The display already shows the change; the dialog keeps its own
+        // focus window, so nothing of the dialog changes.
+        break;
     }
 }
 

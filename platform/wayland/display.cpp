@@ -227,6 +227,7 @@ void WaylandDisplay::hideFrame(WindowRecord& frame)
     frame.surface.reset();
     frame.closeBoxHeld = false;
     frame.shown = false;
+    frame.keyboardsFocused = 0;  // a hidden window is no longer a dialog to leave
 }
 
 void WaylandDisplay::updateWindow(const WindowState& state)

@@ -65,6 +65,7 @@ private:
         bool closeBoxHeld = false;     // the pointer went down on our own close box
         bool activationWanted = false;  // asked before the first picture
         bool shown = false;             // its first picture has been committed
+        int keyboardsFocused = 0;       // seats whose keyboard focus is on its surface
     };
 
     // Windows

@@ -103,8 +103,21 @@ HWND WaylandDisplay::childAt(const WindowRecord& frame, double x, double y)
     return frame.state.handle;
 }
 
-void WaylandDisplay::keyboardEntered(Seat&, wl_surface*) {}
-void WaylandDisplay::keyboardLeft(Seat&, wl_surface*) {}
+// The popup is active while any seat's keyboard is on it: the first to come
+// and the last to leave are reported.
+void WaylandDisplay::keyboardEntered(Seat&, wl_surface* surface)
+{
+    WindowRecord* frame = frameOf(surface);
+    if (frame && frame->keyboardsFocused++ == 0)
+        pending.push_back(DisplayEvent::ofWindow(DisplayEvent::Kind::activated, frame->state.handle));
+}
+
+void WaylandDisplay::keyboardLeft(Seat&, wl_surface* surface)
+{
+    WindowRecord* frame = frameOf(surface);
+    if (frame && frame->keyboardsFocused > 0 && --frame->keyboardsFocused == 0)
+        pending.push_back(DisplayEvent::ofWindow(DisplayEvent::Kind::deactivated, frame->state.handle));
+}
 
 void WaylandDisplay::keyPressed(Seat&, wl_surface* surface, const KeyStroke& stroke)
 {

@@ -349,6 +349,7 @@ void X11Display::forgetDestroyed(WindowRecord& frame)
         modalGrab.release(*connection);
     if (frame.state.handle == activationPending)
         activationPending = NULLHANDLE;
+    frame.holdsFocus = frame.focusReported = false;  // its end is reported, not its focus
     for (auto& [handle, record] : windows) {
         if (&record != &frame && record.state.parent != frame.state.handle)
             continue;

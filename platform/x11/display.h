@@ -69,6 +69,8 @@ private:
         int bufferHeight = 0;
         bool dirty = true;
         bool mapped = false;  // the frame: MapNotify seen
+        bool holdsFocus = false;     // the frame: the server's focus is on it (grabs aside)
+        bool focusReported = false;  // the frame: what the last activated/deactivated said
     };
 
     // Windows
@@ -91,6 +93,10 @@ private:
     void noteUserAction(WindowRecord& record, Time time);
     void completeStartup(Window from);
     HWND firstFrame() const;
+    // A frame whose focus changed since it was last reported, once the
+    // events read so far are handled: a focus that leaves and comes back
+    // within them (a window manager's juggling) is no change at all.
+    std::optional<DisplayEvent> takeFocusChange();
 
     // Fonts: the request's, else the system font; null when there is no font at all.
     TextDrawing* text() const;

@@ -76,6 +76,34 @@ void X11Display::repaintDirty()
 
 // --- events -------------------------------------------------------------------
 
+namespace {
+
+// Whether a focus event moves the focus into or out of the frame's own
+// windows. A grab starting or ending (the system-modal grab among them)
+// leaves the focus where it is; a move between the frame and a window inside
+// it, and the focus following the pointer, are no change of the active window.
+bool changesFocusWindow(const XFocusChangeEvent& event)
+{
+    if (event.mode != NotifyNormal && event.mode != NotifyWhileGrabbed)
+        return false;
+    return event.detail == NotifyAncestor || event.detail == NotifyVirtual || event.detail == NotifyNonlinear
+           || event.detail == NotifyNonlinearVirtual;
+}
+
+}  // namespace
+
+std::optional<DisplayEvent> X11Display::takeFocusChange()
+{
+    for (auto& [handle, record] : windows) {
+        if (record.state.parent != HWND_DESKTOP || record.holdsFocus == record.focusReported)
+            continue;
+        record.focusReported = record.holdsFocus;
+        return DisplayEvent::ofWindow(
+            record.holdsFocus ? DisplayEvent::Kind::activated : DisplayEvent::Kind::deactivated, handle);
+    }
+    return std::nullopt;
+}
+
 // Which of our windows lies under a point given relative to one of them.
 HWND X11Display::windowAt(WindowRecord& eventWindow, int x, int y)
 {
@@ -145,6 +173,12 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         // A grab refused while another client held one may succeed now.
         if (modalWindow == record->state.handle && !modalGrab.held())
             modalGrab.attempt(*connection, nowMs());
+        if (record->state.parent == HWND_DESKTOP && changesFocusWindow(event.xfocus))
+            record->holdsFocus = true;
+        return std::nullopt;
+    case FocusOut:
+        if (record->state.parent == HWND_DESKTOP && changesFocusWindow(event.xfocus))
+            record->holdsFocus = false;
         return std::nullopt;
     case KeyPress:
         noteUserAction(*record, event.xkey.time);
@@ -231,6 +265,8 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         }
         if (connection->lost())
             return DisplayEvent::lost();
+        if (auto focus = takeFocusChange())
+            return focus;
         repaintDirty();
         XFlush(display);
         // Drawing may make round trips, and Xlib queues the events it reads

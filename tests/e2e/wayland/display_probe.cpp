@@ -82,6 +82,8 @@ void print(const DisplayEvent& event)
     case DisplayEvent::Kind::close: std::printf("close %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::destroyed: std::printf("destroyed %u\n", static_cast<unsigned>(event.window)); break;
     case DisplayEvent::Kind::lost: std::puts("lost"); break;
+    case DisplayEvent::Kind::activated:
+    case DisplayEvent::Kind::deactivated: return;  // the keyboard focus: not what these cases follow
     }
     std::fflush(stdout);
 }

@@ -273,4 +273,107 @@ TEST_F(PopupTree, ADestroyedWindowLeavesNoObjectBehind)
     EXPECT_TRUE(destroyed);
 }
 
+// The user switching to another program and back, as the display reports
+// it: each real change is heard once, in the order a screen reader reads it;
+// a report that changes nothing says nothing.
+struct ActivationCase {
+    const char* name;
+    bool shownFirst;                 // the popup shown and activating itself before the steps
+    std::vector<std::string> steps;  // "activate H", "deactivate H", "destroy H"
+    std::vector<std::string> heard;  // the changes after the steps
+};
+
+std::string said(const TreeChange& change)
+{
+    const std::string object = std::to_string(change.object);
+    switch (change.kind) {
+    case Kind::windowActivated: return "activated " + object;
+    case Kind::windowDeactivated: return "deactivated " + object;
+    case Kind::focused: return "focus " + object;
+    case Kind::stateChanged: {
+        const char* state = change.state == State::active    ? " active"
+                            : change.state == State::focused ? " focused"
+                                                             : " other";
+        return "state " + object + state + (change.on ? " on" : " off");
+    }
+    default: return "other " + object;
+    }
+}
+
+class SwitchingAway : public PopupTree, public ::testing::WithParamInterface<ActivationCase> {};
+
+TEST_P(SwitchingAway, IsHeardOncePerRealChange)
+{
+    const ActivationCase& c = GetParam();
+    if (c.shownFirst)
+        show();
+    tree.takeChanges();
+    for (const std::string& step : c.steps) {
+        const auto blank = step.find(' ');
+        const std::string what = step.substr(0, blank);
+        const HWND handle = static_cast<HWND>(std::stoul(step.substr(blank + 1)));
+        if (what == "activate")
+            tree.windowActivated(handle);
+        else if (what == "deactivate")
+            tree.windowDeactivated(handle);
+        else if (what == "destroy")
+            tree.windowDestroyed(handle);
+        else
+            FAIL() << "unknown step " << step;
+        if (what == "destroy")
+            tree.takeChanges();  // what a window's end says is told elsewhere
+    }
+    std::vector<std::string> heard;
+    for (const TreeChange& change : tree.takeChanges())
+        heard.push_back(said(change));
+    EXPECT_EQ(heard, c.heard);
+}
+
+// frameHandle is 10, yesHandle (focused) 11, noHandle 12.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchingAway,
+    ::testing::Values(
+        ActivationCase{"LeavingDeactivates", true, {"deactivate 10"}, {"deactivated 10", "state 10 active off"}},
+        ActivationCase{"ComingBackActivatesThenSaysWhereTheFocusIs",
+                       true,
+                       {"deactivate 10", "activate 10"},
+                       {"deactivated 10", "state 10 active off", "activated 10", "state 10 active on",
+                        "state 11 focused on", "focus 11"}},
+        // The display's first report of the focus after the popup's own activation.
+        ActivationCase{"ActivatingTheActiveDialogSaysNothing", true, {"activate 10"}, {}},
+        ActivationCase{"LeavingTwiceIsOneDeactivation",
+                       true,
+                       {"deactivate 10", "deactivate 10"},
+                       {"deactivated 10", "state 10 active off"}},
+        ActivationCase{"ComingBackTwiceIsOneActivation",
+                       true,
+                       {"deactivate 10", "activate 10", "activate 10"},
+                       {"deactivated 10", "state 10 active off", "activated 10", "state 10 active on",
+                        "state 11 focused on", "focus 11"}},
+        ActivationCase{"AControlIsNoWindowToLeaveOrActivate", true, {"deactivate 11", "activate 12"}, {}},
+        ActivationCase{"AnUnknownWindowSaysNothing", true, {"deactivate 99", "activate 99"}, {}},
+        ActivationCase{"AGoneWindowSaysNothing", true, {"destroy 10", "deactivate 10", "activate 10"}, {}},
+        ActivationCase{"AHiddenDialogSaysNothing", false, {"activate 10", "deactivate 10"}, {}}),
+    [](const ::testing::TestParamInfo<ActivationCase>& param) { return std::string(param.param.name); });
+
+// The display may report the focus before the popup activates itself: the
+// dialog is still announced active once, with its focus after it.
+TEST_F(PopupTree, TheFocusReportedBeforeThePopupsOwnActivationIsOneActivation)
+{
+    yes.focused = true;
+    tree.windowChanged(yes);
+    frame.visible = true;
+    tree.windowActivated(frameHandle);  // the display's report
+    tree.windowChanged(frame);
+    tree.windowActivated(frameHandle);  // the popup's own
+    int activations = 0, focusEvents = 0;
+    for (const TreeChange& change : tree.takeChanges()) {
+        activations += change.kind == Kind::windowActivated;
+        focusEvents += change.kind == Kind::focused;
+    }
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(focusEvents, 1);
+    EXPECT_TRUE(has(object(frameHandle), State::active));
+}
+
 }  // namespace
