@@ -45,8 +45,8 @@ def wait_for(condition, what):
 class Events:
     """The events a screen reader listens to, as (type, role, name, detail1)."""
 
-    TYPES = ("window:activate", "window:create", "window:destroy", "object:state-changed:focused",
-             "object:state-changed:active", "focus:", "object:children-changed")
+    TYPES = ("window:activate", "window:deactivate", "window:create", "window:destroy",
+             "object:state-changed:focused", "object:state-changed:active", "focus:", "object:children-changed")
 
     def __init__(self):
         self.seen = []
@@ -63,6 +63,10 @@ class Events:
     def has(self, event_type, role=None, name=None, detail1=None):
         return any(t.startswith(event_type) and (role is None or r == role) and (name is None or n == name)
                    and (detail1 is None or d == detail1) for t, r, n, d in self.seen)
+
+    def count(self, event_type, role=None, name=None, detail1=None):
+        return sum(1 for t, r, n, d in self.seen if t.startswith(event_type) and (role is None or r == role)
+                   and (name is None or n == name) and (detail1 is None or d == detail1))
 
     def index(self, event_type, role=None, name=None):
         for i, (t, r, n, _) in enumerate(self.seen):
@@ -91,6 +95,14 @@ class XDesktop:
     def key(self, *keys):
         self.x.run(["xdotool", "key"] + list(keys))
 
+    def focus(self, pid):
+        """Gives the window of pid the focus, as a click on it or Alt+Tab would."""
+        window = self.x.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                             "--classname", "^merivox2$"]).stdout.split()
+        check(window, "a window of pid %d" % pid)
+        result = self.x.run(["xdotool", "windowactivate", "--sync", window[0]])
+        check(result.returncode == 0, "xdotool windowactivate: %r" % result.stderr)
+
     def close(self):
         self.x.close()
 
@@ -108,6 +120,10 @@ class WaylandDesktop:
 
     def key(self, *keys):
         self.sway.keys(*keys)
+
+    def focus(self, pid):
+        """Gives the window of pid the focus, as a click on it or Alt+Tab would."""
+        self.sway.command("[pid=%d]" % pid, "focus")
 
     def close(self):
         self.sway.close()
@@ -320,12 +336,18 @@ def timeout(session, x):
 
 
 def system_modal(session, x):
+    events = Events()
     client = XClient(x.display)
     popup = Popup(x, ["Nothing else now", "Hold", "/SM", "/B1:~OK"], session.env)
     wait_until(lambda: not client.can_grab_keyboard(), "the popup to hold the keyboard")
     dialog = popup.dialog()
     (ok,) = check_dialog(dialog, "Hold", "Nothing else now", ["OK"], focused="OK", default="OK")
     check(not client.can_grab_keyboard(), "the grab stays while a screen reader reads the popup")
+    # Taking the keyboard grab moves no focus: the dialog is not left.
+    wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "OK"), "the focus event on OK")
+    check(not events.has("window:deactivate"), "the grab deactivated the dialog: %r" % events.seen)
+    check(events.count("window:activate", pyatspi.ROLE_DIALOG, "Hold") == 1,
+          "one activation with the grab: %r" % events.seen)
     press(ok)
     expect_exit(popup, 10, "OK through its action")
     check(client.can_grab_keyboard(), "the keyboard is free again")
@@ -399,11 +421,67 @@ def wayland_two_buttons(session, desktop):
     two_buttons(session, desktop)
 
 
+def switching_away(session, desktop):
+    """The user switching to another program's window and back: the dialog
+    is heard to be left, then to be active again with its focused button,
+    and the keyboard still answers it."""
+    events = Events()
+    popup = Popup(desktop, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+    dialog = popup.dialog()
+    wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"), "the focus on Yes when it opens")
+    check(pyatspi.STATE_ACTIVE in states(dialog), "the dialog is active when it opens")
+    # The popup activating itself and the display seeing the focus come are one announcement.
+    check(events.count("window:activate", pyatspi.ROLE_DIALOG, "Backup") == 1,
+          "one activation on opening: %r" % events.seen)
+
+    # Another program's window (a popup without accessibility) takes the focus as it opens.
+    events.clear()
+    other = Popup(desktop, ["Another program", "Other", "/B1:~Other"], dict(session.env, NO_AT_BRIDGE="1"))
+    try:
+        wait_for(lambda: events.has("window:deactivate", pyatspi.ROLE_DIALOG, "Backup"),
+                 "window:deactivate when another window takes the focus")
+        check(events.has("object:state-changed:active", pyatspi.ROLE_DIALOG, "Backup", 0),
+              "the dialog's active state turned off: %r" % events.seen)
+        check(pyatspi.STATE_ACTIVE not in states(dialog), "the dialog is no longer active: %r" % states(dialog))
+        check(not events.has("window:activate"), "an activation while away: %r" % events.seen)
+
+        for round_trip in range(2):
+            events.clear()
+            desktop.focus(popup.proc.pid)
+            wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"),
+                     "the focused button announced on coming back (%d)" % round_trip)
+            activated = events.index("window:activate", pyatspi.ROLE_DIALOG, "Backup")
+            check(0 <= activated < events.index("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"),
+                  "the window's activation before its focus: %r" % events.seen)
+            check(events.has("object:state-changed:active", pyatspi.ROLE_DIALOG, "Backup", 1),
+                  "the dialog's active state turned on: %r" % events.seen)
+            check(pyatspi.STATE_ACTIVE in states(dialog), "the dialog is active again: %r" % states(dialog))
+            if round_trip == 0:
+                events.clear()
+                desktop.focus(other.proc.pid)
+                wait_for(lambda: events.has("window:deactivate", pyatspi.ROLE_DIALOG, "Backup"),
+                         "window:deactivate when the other window is chosen")
+                check(pyatspi.STATE_ACTIVE not in states(dialog), "left again: %r" % states(dialog))
+        check(events.count("window:activate", pyatspi.ROLE_DIALOG, "Backup") == 1
+              and not events.has("window:deactivate"), "one activation coming back: %r" % events.seen)
+        desktop.key("Return")
+        expect_exit(popup, 10, "Enter after coming back")
+        check(other.proc.poll() is None, "the other window got the key")
+    finally:
+        stop(other.proc)
+
+
+def wayland_switching_away(session, desktop):
+    """The same from the Wayland display."""
+    switching_away(session, desktop)
+
+
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
-                                 texts, bus_lost, off, screen_reader, wayland_two_buttons)}
+                                 texts, bus_lost, off, screen_reader, wayland_two_buttons,
+                                 switching_away, wayland_switching_away)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
-                   "texts", "bus_lost", "wayland_two_buttons"}
+                   "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away"}
 
 
 def give_up(signum, frame):
