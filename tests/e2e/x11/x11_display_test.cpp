@@ -333,6 +333,60 @@ TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
     EXPECT_EQ(close.window, frameHandle);
 }
 
+// Another client's window taking the focus and giving it back is reported
+// once each way. A keyboard grab starting or ending (another client's here,
+// the system-modal grab alike) leaves the focus where it is: not reported.
+TEST_F(X11DisplayTest, TheFocusLeavingAndComingBackIsReported)
+{
+    showPopup();
+    ::Display* other = inspector.display();
+    const Window root = DefaultRootWindow(other);
+    const Window otherWindow = XCreateSimpleWindow(other, root, 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(other, otherWindow);
+    XSync(other, False);
+    const auto askToClose = [&] {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = frameWindow();
+        event.xclient.message_type = inspector.atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(inspector.atom("WM_DELETE_WINDOW"));
+        XSendEvent(other, frameWindow(), False, NoEventMask, &event);
+        XSync(other, False);
+    };
+    const auto focusOn = [&](Window window) {
+        XSetInputFocus(other, window, RevertToPointerRoot, CurrentTime);
+        XSync(other, False);
+    };
+    // Whatever the opening reported is behind the request to close.
+    askToClose();
+    for (DisplayEvent event = nextEvent(); event.kind != DisplayEvent::Kind::close;)
+        event = nextEvent();
+
+    for (bool grab : {true, false}) {
+        if (grab)
+            ASSERT_EQ(XGrabKeyboard(other, root, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+        else
+            XUngrabKeyboard(other, CurrentTime);
+        askToClose();
+        EXPECT_EQ(nextEvent().kind, DisplayEvent::Kind::close) << (grab ? "the grab" : "its end") << " was reported";
+        const auto after = display->waitEvent(display->nowMs() + 50);
+        EXPECT_FALSE(after.has_value()) << (grab ? "the grab" : "its end") << " reported as kind " << int(after->kind);
+    }
+
+    focusOn(otherWindow);
+    DisplayEvent left = nextEvent();
+    EXPECT_EQ(left.kind, DisplayEvent::Kind::deactivated);
+    EXPECT_EQ(left.window, frameHandle);
+    focusOn(frameWindow());
+    DisplayEvent back = nextEvent();
+    EXPECT_EQ(back.kind, DisplayEvent::Kind::activated);
+    EXPECT_EQ(back.window, frameHandle);
+    EXPECT_FALSE(display->waitEvent(display->nowMs() + 50).has_value()) << "reported once";
+    XDestroyWindow(other, otherWindow);
+    XSync(other, False);
+}
+
 // Another client destroys the frame (xdotool windowclose): the display says
 // so once, and the window layer's later calls on it and its children are
 // harmless.
