@@ -93,9 +93,9 @@ private:
     void noteUserAction(WindowRecord& record, Time time);
     void completeStartup(Window from);
     HWND firstFrame() const;
-    // A frame whose focus changed since it was last reported, once the
-    // events read so far are handled: a focus that leaves and comes back
-    // within them (a window manager's juggling) is no change at all.
+    // A frame that took or lost the keyboard since it was last reported,
+    // once the events read so far are handled: a focus that leaves and comes
+    // back within them (a window manager's juggling) is no change at all.
     std::optional<DisplayEvent> takeFocusChange();
 
     // Fonts: the request's, else the system font; null when there is no font at all.

@@ -92,14 +92,19 @@ bool changesFocusWindow(const XFocusChangeEvent& event)
 
 }  // namespace
 
+// A system-modal frame that holds its grab has the keyboard wherever the
+// focus is: the user has not left it.
 std::optional<DisplayEvent> X11Display::takeFocusChange()
 {
     for (auto& [handle, record] : windows) {
-        if (record.state.parent != HWND_DESKTOP || record.holdsFocus == record.focusReported)
+        if (record.state.parent != HWND_DESKTOP)
             continue;
-        record.focusReported = record.holdsFocus;
-        return DisplayEvent::ofWindow(
-            record.holdsFocus ? DisplayEvent::Kind::activated : DisplayEvent::Kind::deactivated, handle);
+        const bool active = record.holdsFocus || (handle == modalWindow && modalGrab.held());
+        if (active == record.focusReported)
+            continue;
+        record.focusReported = active;
+        return DisplayEvent::ofWindow(active ? DisplayEvent::Kind::activated : DisplayEvent::Kind::deactivated,
+                                      handle);
     }
     return std::nullopt;
 }

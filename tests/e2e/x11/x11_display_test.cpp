@@ -387,6 +387,29 @@ TEST_F(X11DisplayTest, TheFocusLeavingAndComingBackIsReported)
     XSync(other, False);
 }
 
+// A system-modal popup that holds its grab keeps the keyboard wherever
+// another client puts the focus: it has not been left until the grab ends.
+TEST_F(X11DisplayTest, ASystemModalPopupIsNotLeftWhileItHoldsTheKeyboard)
+{
+    showPopup();
+    ASSERT_TRUE(display->setSystemModalWindow(frameHandle));
+    pumpUntil([&] { return !inspector.canGrabKeyboard(); }, "the popup to grab the keyboard");
+    ::Display* other = inspector.display();
+    const Window otherWindow = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(other, otherWindow);
+    XSync(other, False);
+    XSetInputFocus(other, otherWindow, RevertToPointerRoot, CurrentTime);
+    XSync(other, False);
+    const auto during = display->waitEvent(display->nowMs() + 100);
+    EXPECT_FALSE(during.has_value()) << "reported as kind " << int(during->kind) << " while the grab holds";
+    ASSERT_TRUE(display->setSystemModalWindow(NULLHANDLE));
+    DisplayEvent left = nextEvent();
+    EXPECT_EQ(left.kind, DisplayEvent::Kind::deactivated);
+    EXPECT_EQ(left.window, frameHandle);
+    XDestroyWindow(other, otherWindow);
+    XSync(other, False);
+}
+
 // Another client destroys the frame (xdotool windowclose): the display says
 // so once, and the window layer's later calls on it and its children are
 // harmless.
