@@ -199,9 +199,10 @@ with open(out + ".tmp", "w") as f:
                "cpu": usage.ru_utime + usage.ru_stime, "max_rss_kb": usage.ru_maxrss}, f)
 os.rename(out + ".tmp", out)
 # The pane stays alive until the test has looked at the terminal: tmux may
-# drop what a program wrote just before its pane died.
+# drop what a program wrote just before its pane died. The test releases it,
+# or removes the folder (often before the release is seen).
 for _ in range(1200):
-    if os.path.exists(out + ".release"):
+    if os.path.exists(out + ".release") or not os.path.exists(out):
         break
     time.sleep(0.05)
 """
