@@ -99,6 +99,18 @@ protected:
     }
 
     Window frameWindow() { return inspector.topLevel("merivox2"); }
+    // What a window manager sends when the user closes the frame.
+    void askToClose()
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = frameWindow();
+        event.xclient.message_type = inspector.atom("WM_PROTOCOLS");
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(inspector.atom("WM_DELETE_WINDOW"));
+        XSendEvent(inspector.display(), frameWindow(), False, NoEventMask, &event);
+        XSync(inspector.display(), False);
+    }
     Window childNamed(const std::string& name)
     {
         for (Window child : inspector.children(frameWindow()))
@@ -320,14 +332,7 @@ TEST_F(X11DisplayTest, TextHeightIsTheLinesAsDrawn)
 TEST_F(X11DisplayTest, WmDeleteWindowBecomesClose)
 {
     showPopup();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = frameWindow();
-    event.xclient.message_type = inspector.atom("WM_PROTOCOLS");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(inspector.atom("WM_DELETE_WINDOW"));
-    XSendEvent(inspector.display(), frameWindow(), False, NoEventMask, &event);
-    XFlush(inspector.display());
+    askToClose();
     DisplayEvent close = nextEvent();
     EXPECT_EQ(close.kind, DisplayEvent::Kind::close);
     EXPECT_EQ(close.window, frameHandle);
@@ -344,16 +349,6 @@ TEST_F(X11DisplayTest, TheFocusLeavingAndComingBackIsReported)
     const Window otherWindow = XCreateSimpleWindow(other, root, 0, 0, 50, 50, 0, 0, 0);
     XMapWindow(other, otherWindow);
     XSync(other, False);
-    const auto askToClose = [&] {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = frameWindow();
-        event.xclient.message_type = inspector.atom("WM_PROTOCOLS");
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(inspector.atom("WM_DELETE_WINDOW"));
-        XSendEvent(other, frameWindow(), False, NoEventMask, &event);
-        XSync(other, False);
-    };
     const auto focusOn = [&](Window window) {
         XSetInputFocus(other, window, RevertToPointerRoot, CurrentTime);
         XSync(other, False);
