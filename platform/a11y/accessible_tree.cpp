@@ -3,8 +3,9 @@
 // so comparing whole trees is cheaper than keeping them in step by hand.
 #include "platform/a11y/accessible_tree.h"
 
-#include "platform/display/shown_text.h"
-#include "platform/display/text_shaping.h"
+#include "platform/shown_text/shown_text.h"
+#include "platform/shown_text/text_decoding.h"
+#include "platform/shown_text/visible_controls.h"
 
 #include <algorithm>
 #include <tuple>

@@ -4,7 +4,7 @@
 #include "platform/a11y/object_replies.h"
 #include "platform/a11y/object_server.h"
 
-#include "platform/display/text_shaping.h"
+#include "platform/shown_text/text_decoding.h"
 
 #include <cstring>
 

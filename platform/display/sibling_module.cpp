@@ -1,5 +1,5 @@
 #include "platform/display/sibling_module.h"
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
 
 #include <dlfcn.h>
 

@@ -9,10 +9,10 @@
 // served to assistive technology through another module, loaded only when
 // that is on. Modules are found relative to the program's own file, never
 // through the environment.
+#include "platform/a11y/switch/accessibility_switch.h"
 #include "platform/display.h"
-#include "platform/display/accessibility_switch.h"
 #include "platform/display/registry.h"
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

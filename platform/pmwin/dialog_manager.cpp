@@ -1,9 +1,9 @@
 // The dialog manager: default processing of a dialog window. Keys move the
 // focus among the controls and press push buttons; commands end the dialog.
 #include "platform/pmwin.h"
-#include "platform/display/shown_text.h"
-#include "platform/display/text_shaping.h"
 #include "platform/pmwin/window_layer.h"
+#include "platform/shown_text/mnemonic.h"
+#include "platform/shown_text/shown_text.h"
 
 #include <algorithm>
 #include <vector>

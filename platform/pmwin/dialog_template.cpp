@@ -1,7 +1,7 @@
 // Parsing a dialog template: the header, then items in pre-order (each
 // item's cChildren items follow it), then texts and control data.
 #include "platform/pmwin/dialog_template.h"
-#include "platform/doscalls/resource_bytes.h"
+#include "platform/bytes/resource_bytes.h"
 
 namespace platform {
 namespace {

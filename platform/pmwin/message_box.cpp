@@ -1,8 +1,9 @@
 // WinMessageBox: a small modal dialog of the window table (caption, text,
 // one OK push button). Without a display the caption and text go to stderr.
-#include "platform/display/text_shaping.h"
 #include "platform/pmwin.h"
 #include "platform/pmwin/window_layer.h"
+#include "platform/shown_text/text_decoding.h"
+#include "platform/shown_text/visible_controls.h"
 
 #include <algorithm>
 #include <cstdio>

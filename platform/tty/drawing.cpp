@@ -2,7 +2,7 @@
 // carry a control character to the terminal.
 #include "platform/tty/drawing.h"
 
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
 #include "platform/tty/text.h"
 
 #include <curses.h>

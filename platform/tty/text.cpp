@@ -1,6 +1,7 @@
 // Cell widths come from the C library's wcwidth, which follows LC_CTYPE.
 #include "platform/tty/text.h"
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
+#include "platform/shown_text/word_wrap.h"
 
 #include <cwchar>
 

@@ -1,8 +1,7 @@
 // Texts as the terminal shows them: visible characters and their cell widths.
 #pragma once
 
-#include "platform/display/text_shaping.h"
-
+#include <string>
 #include <string_view>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #include "platform/wayland/connection.h"
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
 
 #include <wayland/cursor-shape-v1-client.h>
 #include <wayland/fractional-scale-v1-client.h>

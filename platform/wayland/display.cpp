@@ -1,10 +1,11 @@
 // Opening and closing the Wayland display, its windows and their fonts.
 #include "platform/wayland/display.h"
 #include "platform/display/clock.h"
-#include "platform/display/control_text.h"
-#include "platform/display/font_config.h"
-#include "platform/display/shown_text.h"
-#include "platform/display/text_shaping.h"
+#include "platform/fonts/matching/fontconfig_preload.h"
+#include "platform/shown_text/shown_text.h"
+#include "platform/shown_text/text_decoding.h"
+#include "platform/text/control_text.h"
+#include "platform/text/font_metrics.h"
 
 #include <wayland/xdg-shell-client.h>
 
@@ -26,7 +27,7 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
     auto connection = wayland::Connection::connect();
     if (!connection)
         return nullptr;
-    auto fonts = std::make_unique<FontConfigLoad>();
+    auto fonts = std::make_unique<FontConfigPreload>();
     if (!connection->learnGlobals())
         return nullptr;
     auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
@@ -52,7 +53,7 @@ constexpr Rect unknownDesktop{0, 0, 1280, 1024};
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigLoad> loading)
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> loading)
     : connection(std::move(opened)), fontConfig(std::move(loading)), cursor(*connection)
 {
     keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -110,12 +111,7 @@ text::Font* WaylandDisplay::fontFor(const std::optional<FontRequest>& request, d
 FontMetrics WaylandDisplay::systemFontMetrics() const
 {
     text::Font* font = fontFor(std::nullopt, 1.0);
-    if (!font)
-        return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
-    static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const double average =
-        static_cast<double>(text()->engine().measure(*font, letters)) / static_cast<double>(letters.size());
-    return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
+    return text::averageCharacterMetrics(font ? &text()->engine() : nullptr, font);
 }
 
 // Device units are logical pixels. The text is drawn at the scale of the

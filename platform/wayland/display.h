@@ -5,12 +5,12 @@
 #pragma once
 
 #include "platform/display.h"
-#include "platform/display/font_config.h"
+#include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/wayland/connection.h"
 #include "platform/wayland/cursor.h"
-#include "platform/wayland/text_drawing.h"
 #include "platform/wayland/popup_surface.h"
 #include "platform/wayland/seat.h"
+#include "platform/wayland/text_drawing.h"
 
 #include <xkbcommon/xkbcommon.h>
 
@@ -32,7 +32,7 @@ namespace platform::wayland {
 class WaylandDisplay final : public Display, private SeatListener {
 public:
     // loading: fontconfig being made ready, waited for before the first font.
-    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigLoad> loading);
+    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> loading);
     ~WaylandDisplay() override;
 
     FontMetrics systemFontMetrics() const override;
@@ -98,7 +98,7 @@ private:
     void pointerButton(Seat& seat, wl_surface* surface, bool pressed) override;
 
     std::unique_ptr<Connection> connection;
-    std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the text engine starts
+    std::unique_ptr<FontConfigPreload> fontConfig;  // waited for before the text engine starts
     mutable std::unique_ptr<TextDrawing> textDrawing;
     mutable bool textTried = false;
     xkb_context* keyContext = nullptr;

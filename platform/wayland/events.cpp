@@ -1,8 +1,7 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
 #include "platform/display/palette.h"
-#include "platform/display/shown_text.h"
-#include "platform/display/text_shaping.h"
 #include "platform/display/wait_polling.h"
+#include "platform/shown_text/shown_text.h"
 #include "platform/wayland/display.h"
 #include "platform/wayland/keys.h"
 #include "platform/wayland/painter.h"

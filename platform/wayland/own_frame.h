@@ -4,7 +4,7 @@
 // with the title and a close box, so it can still be moved and closed.
 #pragma once
 
-#include "platform/display/text_engine.h"
+#include "platform/text/text_engine.h"
 #include "platform/wayland/painter.h"
 
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "platform/wayland/painter.h"
-#include "platform/display/control_text.h"
 #include "platform/display/palette.h"
+#include "platform/text/control_text.h"
 #include "platform/wayland/text_drawing.h"
 
 #include <algorithm>

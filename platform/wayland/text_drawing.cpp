@@ -1,6 +1,5 @@
 #include "platform/wayland/text_drawing.h"
-#include "platform/display/face_cache.h"
-#include "platform/display/text_renderer.h"
+#include "platform/text/text_renderer.h"
 #include "platform/wayland/painter.h"
 
 namespace platform::wayland {
@@ -14,9 +13,7 @@ constexpr double logicalDpi = 96.0;
 
 std::unique_ptr<TextDrawing> TextDrawing::open()
 {
-    text::TextEngine::Options options;
-    options.faceCache = &text::userFaceCache();
-    auto engine = text::TextEngine::create(std::move(options));
+    auto engine = text::TextEngine::create();
     if (!engine)
         return nullptr;
     return std::unique_ptr<TextDrawing>(new TextDrawing(std::move(engine)));

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/display.h"
-#include "platform/display/text_engine.h"
+#include "platform/text/text_engine.h"
 
 #include <pixman.h>
 

@@ -1,5 +1,5 @@
 #include "platform/x11/canvas.h"
-#include "platform/display/text_renderer.h"
+#include "platform/text/text_renderer.h"
 
 #include <X11/Xutil.h>
 

@@ -3,7 +3,7 @@
 // renderer and put into the pixmap in one piece. Both draw the same pixels.
 #pragma once
 
-#include "platform/display/text_engine.h"
+#include "platform/text/text_engine.h"
 #include "platform/x11/colours.h"
 #include "platform/x11/glyph_sets.h"
 

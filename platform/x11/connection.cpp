@@ -1,5 +1,5 @@
 #include "platform/x11/connection.h"
-#include "platform/display/shown_text.h"
+#include "platform/shown_text/shown_text.h"
 
 #include <X11/Xatom.h>
 

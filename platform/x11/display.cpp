@@ -1,12 +1,13 @@
 // Opening and closing the X11 display, its windows and their fonts.
 #include "platform/x11/display.h"
 #include "platform/display/clock.h"
-#include "platform/display/control_text.h"
-#include "platform/display/shown_text.h"
+#include "platform/fonts/matching/fontconfig_preload.h"
+#include "platform/shown_text/shown_text.h"
+#include "platform/text/control_text.h"
+#include "platform/text/font_metrics.h"
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
-#include "platform/display/font_config.h"
 #include "platform/x11/icon.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
@@ -25,7 +26,7 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     if (!name || !*name)
         return nullptr;
     // fontconfig loads while the connection opens: neither waits for the other.
-    auto fonts = std::make_unique<FontConfigLoad>();
+    auto fonts = std::make_unique<FontConfigPreload>();
     auto connection = x11::Connection::open(name);
     if (!connection)
         return nullptr;
@@ -58,7 +59,7 @@ unsigned int pixels(LONG size)
 
 }  // namespace
 
-X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigLoad> fonts,
+X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> fonts,
                        const DisplayOpenData& data)
     : connection(std::move(opened)), fontConfig(std::move(fonts)), iconResource(data.icon)
 {
@@ -129,12 +130,7 @@ text::Font* X11Display::fontFor(const std::optional<FontRequest>& request)
 FontMetrics X11Display::systemFontMetrics() const
 {
     text::Font* font = systemFont();
-    if (!font)
-        return FontMetrics{8, 16};  // only sizes the windows that createWindow then refuses
-    static constexpr std::u32string_view letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const double average =
-        static_cast<double>(text()->engine().measure(*font, letters)) / static_cast<double>(letters.size());
-    return FontMetrics{static_cast<LONG>(std::lround(average)), static_cast<LONG>(font->height())};
+    return text::averageCharacterMetrics(font ? &text()->engine() : nullptr, font);
 }
 
 bool X11Display::acceptsFont(const FontRequest& font)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/display.h"
+#include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/x11/connection.h"
-#include "platform/display/font_config.h"
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
 #include "platform/x11/painter.h"
@@ -35,7 +35,7 @@ namespace platform::x11 {
 
 class X11Display final : public Display {
 public:
-    X11Display(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigLoad> fonts,
+    X11Display(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> fonts,
                const DisplayOpenData& data);
     ~X11Display() override;
 
@@ -115,7 +115,7 @@ private:
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
 
     std::unique_ptr<Connection> connection;
-    std::unique_ptr<FontConfigLoad> fontConfig;  // waited for before the first font is opened
+    std::unique_ptr<FontConfigPreload> fontConfig;  // waited for before the first font is opened
     Palette palette{};
     bool paletteAllocated = false;
     mutable std::unique_ptr<TextDrawing> textDrawing;

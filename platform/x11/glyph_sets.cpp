@@ -1,5 +1,5 @@
 #include "platform/x11/glyph_sets.h"
-#include "platform/display/engine_face.h"
+#include "platform/fonts/engine_face.h"
 
 #include <algorithm>
 #include <bit>

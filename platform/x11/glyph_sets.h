@@ -6,7 +6,7 @@
 // software renderer does; colour glyphs are then composited over it.
 #pragma once
 
-#include "platform/display/text_engine.h"
+#include "platform/text/text_engine.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrender.h>

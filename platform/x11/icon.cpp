@@ -1,5 +1,5 @@
 #include "platform/x11/icon.h"
-#include "platform/doscalls/resource_bytes.h"
+#include "platform/bytes/resource_bytes.h"
 
 #include <concepts>
 #include <cstddef>

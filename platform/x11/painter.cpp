@@ -1,5 +1,5 @@
 #include "platform/x11/painter.h"
-#include "platform/display/control_text.h"
+#include "platform/text/control_text.h"
 
 namespace platform::x11 {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/display.h"
-#include "platform/display/text_engine.h"
+#include "platform/text/text_engine.h"
 #include "platform/x11/canvas.h"
 #include "platform/x11/colours.h"
 #include "platform/x11/text_drawing.h"

@@ -5,7 +5,7 @@
 // fontconfig is needed to read them.
 #pragma once
 
-#include "platform/display/face_request.h"
+#include "platform/fonts/face_request.h"
 
 #include <X11/Xlib.h>
 

@@ -1,5 +1,5 @@
 #include "platform/x11/startup_notification.h"
-#include "platform/display/text_shaping.h"
+#include "platform/shown_text/text_decoding.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,5 +1,4 @@
 #include "platform/x11/text_drawing.h"
-#include "platform/display/face_cache.h"
 #include "platform/x11/rendering_defaults.h"
 
 #include <cstdlib>
@@ -27,7 +26,6 @@ std::unique_ptr<TextDrawing> TextDrawing::open(::Display* display, int screen)
     // The user's Xft resources (antialias, hinting, hint style) for the
     // engine's faces, as every Xft program renders them.
     options.renderingDefaults = xftRenderingDefaults(display, screen);
-    options.faceCache = &text::userFaceCache();
     auto engine = text::TextEngine::create(std::move(options));
     if (!engine)
         return nullptr;

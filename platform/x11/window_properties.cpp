@@ -1,5 +1,5 @@
 #include "platform/x11/window_properties.h"
-#include "platform/display/text_shaping.h"
+#include "platform/shown_text/text_decoding.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -4,9 +4,9 @@
 // measured and drawn into a small buffer. Each layout is checked against
 // what holds for any text, so a fault shows as an abort, not only as a
 // crash or a sanitizer report.
-#include "platform/display/shown_text.h"
-#include "platform/display/text_engine.h"
-#include "platform/display/text_renderer.h"
+#include "platform/shown_text/shown_text.h"
+#include "platform/text/text_engine.h"
+#include "platform/text/text_renderer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,11 @@ void require(bool condition)
 
 TextEngine& engine()
 {
-    static const std::unique_ptr<TextEngine> made = TextEngine::create();
+    static const std::unique_ptr<TextEngine> made = [] {
+        TextEngine::Options options;
+        options.faceCache = nullptr;  // no cache file written by fuzzing
+        return TextEngine::create(std::move(options));
+    }();
     require(made != nullptr);
     return *made;
 }

@@ -3,7 +3,10 @@
 // mnemonic mark of a button, and word wrapping against a width. Each step is
 // checked against properties that hold for any input, so a fault shows as an
 // abort, not only as a crash or a sanitizer report.
-#include "platform/display/text_shaping.h"
+#include "platform/shown_text/mnemonic.h"
+#include "platform/shown_text/text_decoding.h"
+#include "platform/shown_text/visible_controls.h"
+#include "platform/shown_text/word_wrap.h"
 
 #include <cstddef>
 #include <cstdint>

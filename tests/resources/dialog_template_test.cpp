@@ -1,5 +1,5 @@
 // The stored dialog template, read back record by record against its tables.
-#include "platform/doscalls/resource_bytes.h"
+#include "platform/bytes/resource_bytes.h"
 #include "platform/pmwin.h"
 #include "resources/popup_dialog_template.h"
 #include "resources/popup_ids.h"

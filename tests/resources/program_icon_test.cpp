@@ -1,6 +1,6 @@
 // The icon's structure read back from its bytes: the bitmap array, both
 // colour icons' headers, colour tables, masks and pixel rows.
-#include "platform/doscalls/resource_bytes.h"
+#include "platform/bytes/resource_bytes.h"
 #include "resources/program_icon.h"
 #include "tests/support/case_name.h"
 

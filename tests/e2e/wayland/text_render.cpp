@@ -8,9 +8,9 @@
 // DT_* bits; the picture is WIDTH x HEIGHT times SCALE pixels, the message
 // in the system font on the popup's face colour.
 #include "platform/display.h"
-#include "platform/display/control_text.h"
 #include "platform/display/palette.h"
-#include "platform/display/text_renderer.h"
+#include "platform/text/control_text.h"
+#include "platform/text/text_renderer.h"
 #include "platform/wayland/text_drawing.h"
 
 #include <cmath>

@@ -10,10 +10,10 @@
 // by how much at most (0 to 255 in a channel). With
 // OUT_DIR, writes shown.ppm and rendered.ppm there to look at.
 #include "platform/display.h"
-#include "platform/display/control_text.h"
 #include "platform/display/palette.h"
-#include "platform/display/text_renderer.h"
 #include "platform/pmwin/font_request.h"
+#include "platform/text/control_text.h"
+#include "platform/text/text_renderer.h"
 #include "platform/x11/text_drawing.h"
 
 #include <X11/Xlib.h>

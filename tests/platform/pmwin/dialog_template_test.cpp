@@ -1,6 +1,6 @@
 // The template parser on bytes: a good template, and every way the bytes
 // can lie about themselves.
-#include "platform/doscalls/resource_bytes.h"
+#include "platform/bytes/resource_bytes.h"
 #include "platform/pmwin/dialog_template.h"
 #include "tests/platform/pmwin/template_builder.h"
 #include "tests/support/case_name.h"

@@ -1,0 +1,91 @@
+#include "platform/fonts/font_file.h"
+
+#include <cerrno>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::text {
+namespace {
+
+struct FileStream {
+    FT_StreamRec stream{};
+    int fd = -1;
+    bool* closedWhileOpening = nullptr;
+};
+
+FileStream& fileOf(FT_Stream stream) { return *static_cast<FileStream*>(stream->descriptor.pointer); }
+
+// FreeType reads count bytes at offset; a count of 0 only asks whether
+// offset can be reached (0: yes).
+unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    if (count == 0)
+        return offset <= stream->size ? 0 : 1;
+    const int fd = fileOf(stream).fd;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<unsigned long>(got);
+    }
+    return done;
+}
+
+void closeFile(FT_Stream stream)
+{
+    FileStream* file = &fileOf(stream);
+    ::close(file->fd);
+    if (file->closedWhileOpening)
+        *file->closedWhileOpening = true;
+    delete file;
+}
+
+}  // namespace
+
+FT_Error openFontFile(FT_Library library, const char* path, FT_Long index, FT_Face* face)
+{
+    *face = nullptr;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FT_Err_Cannot_Open_Resource;
+    struct stat state {};
+    if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode) || state.st_size <= 0) {
+        ::close(fd);
+        return FT_Err_Cannot_Open_Resource;
+    }
+    auto* file = new (std::nothrow) FileStream;
+    if (!file) {
+        ::close(fd);
+        return FT_Err_Out_Of_Memory;
+    }
+    file->fd = fd;
+    file->stream.size = static_cast<unsigned long>(state.st_size);
+    file->stream.descriptor.pointer = file;
+    file->stream.read = readAt;
+    file->stream.close = closeFile;
+
+    // FreeType closes a stream it was handed when the face is done with, and
+    // when opening fails after it took the stream; not when it fails before.
+    bool closed = false;
+    file->closedWhileOpening = &closed;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &file->stream;
+    const FT_Error error = FT_Open_Face(library, &args, index, face);
+    if (error) {
+        if (!closed)
+            closeFile(&file->stream);
+        *face = nullptr;
+        return error;
+    }
+    file->closedWhileOpening = nullptr;
+    return 0;
+}
+
+}  // namespace platform::text

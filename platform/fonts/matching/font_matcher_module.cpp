@@ -1,0 +1,27 @@
+// The font matcher as the displays use it: merivox2-fontconfig.so beside the
+// module that holds this engine, loaded the first time the face cache cannot
+// answer.
+#include "platform/display/sibling_module.h"
+#include "platform/fonts/matching/font_matcher.h"
+
+namespace platform::text {
+namespace {
+
+const MxFontMatcher* load()
+{
+    using Entry = const MxFontMatcher* (*)();
+    auto entry = reinterpret_cast<Entry>(
+        siblingModuleEntry(reinterpret_cast<const void*>(&fontMatcher), "merivox2-fontconfig.so", "merivox2_font_matcher",
+                           "fonts cannot be looked up"));
+    return entry ? entry() : nullptr;
+}
+
+}  // namespace
+
+const MxFontMatcher* fontMatcher()
+{
+    static const MxFontMatcher* const matcher = load();
+    return matcher;
+}
+
+}  // namespace platform::text
