@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,9 @@ struct TextCase {
     FontRequest font;
     std::optional<std::size_t> underlined;
 };
+
+// A case shows as its name in the test's output, not as the bytes it holds.
+void PrintTo(const TextCase& test, std::ostream* out) { *out << test.name; }
 
 const TextCase textCases[] = {
     {"latin", U"Disk full. Continue with the backup?", {10, "", false, false}, std::nullopt},
