@@ -13,10 +13,11 @@ import sys
 import tempfile
 import time
 
+from harness.cases import list_if_asked
 from harness.programs import (HANG_SECONDS, PANE_WRAPPER, Terminal, XServer, check, program,
                      require_tools, run_cases, wait_until)
 
-MERIVOX2 = program()
+MERIVOX2 = None  # the program under test: set before a case runs
 # A popup that needs more than this has a fault (a copy per argument, a glyph
 # cache for an absurd size); a healthy one needs a small part of it.
 MAX_RSS_KB = 200 * 1024
@@ -248,6 +249,11 @@ def tty_cases():
     return [("tty_every_byte", every_byte), ("tty_escapes", escapes), ("tty_big_arguments", big_arguments)]
 
 
+CASES = x11_cases() + tty_cases()
+
+
 if __name__ == "__main__":
+    list_if_asked(CASES)
+    MERIVOX2 = program()
     require_tools("Xvfb", "tmux", "strace")
-    run_cases(x11_cases() + tty_cases())
+    run_cases(CASES)

@@ -12,6 +12,7 @@ import subprocess
 import sys
 import time
 
+from harness.cases import list_if_asked
 from harness.a11ysession import A11ySession
 from harness.swaysession import SwaySession
 from harness.xprobe import XClient
@@ -518,4 +519,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     main(sys.argv[1:])

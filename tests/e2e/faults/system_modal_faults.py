@@ -30,11 +30,12 @@ import signal
 import subprocess
 import time
 
+from harness.cases import list_if_asked
 from harness.programs import (HANG_SECONDS, WindowManager, XServer, check, program,
                               require_tools, run_cases, stop_process, wait_until)
 from harness.xprobe import UNMAP_NOTIFY, XClient
 
-MERIVOX2 = program()
+MERIVOX2 = None  # the program under test: set before a case runs
 PROMISE_S = 0.2      # the popup holds its grab again this soon after its window is viewable
 IDLE_SPAN_S = 0.1    # two sightings of the popup asleep this far apart: it has run meanwhile
 HELD_FOR_S = 1.0     # once taken back, the grab must stay this long
@@ -201,5 +202,7 @@ CASES = [
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
+    MERIVOX2 = program()
     require_tools("Xvfb", "xdotool", "openbox", "xprop", "xwininfo")
     run_cases([(name, lambda n=name, w=wm, d=disturb: run_case(n, w, d)) for name, wm, disturb in CASES])

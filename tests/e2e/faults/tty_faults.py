@@ -10,10 +10,11 @@ import sys
 import tempfile
 import time
 
+from harness.cases import list_if_asked
 from harness.programs import (HANG_SECONDS, PANE_WRAPPER, Terminal, check, program,
                      require_tools, run_cases, wait_until)
 
-MERIVOX2 = program()
+MERIVOX2 = None  # the program under test: set before a case runs
 TITLE = "Fault-in-a-terminal"
 
 
@@ -218,16 +219,21 @@ def fatal_at_start_beeps():
     check(b"Runtime error 218" in output, "no word of the error: %r" % output)
 
 
+CASES = [
+    ("answered", answered),
+    ("hang_up", hang_up),
+    ("sigterm", signalled(signal.SIGTERM)),
+    ("sigint", signalled(signal.SIGINT)),
+    ("crash_segv", signalled(signal.SIGSEGV)),
+    ("crash_abort", signalled(signal.SIGABRT)),
+    ("ctrl_c", typed_ctrl_c),
+    ("killed_outright", killed_outright),
+    ("fatal_at_start_beeps", fatal_at_start_beeps),
+]
+
+
 if __name__ == "__main__":
+    list_if_asked(CASES)
+    MERIVOX2 = program()
     require_tools("tmux", "stty")
-    run_cases([
-        ("answered", answered),
-        ("hang_up", hang_up),
-        ("sigterm", signalled(signal.SIGTERM)),
-        ("sigint", signalled(signal.SIGINT)),
-        ("crash_segv", signalled(signal.SIGSEGV)),
-        ("crash_abort", signalled(signal.SIGABRT)),
-        ("ctrl_c", typed_ctrl_c),
-        ("killed_outright", killed_outright),
-        ("fatal_at_start_beeps", fatal_at_start_beeps),
-    ])
+    run_cases(CASES)

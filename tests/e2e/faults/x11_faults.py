@@ -7,10 +7,11 @@ import subprocess
 import sys
 import time
 
+from harness.cases import list_if_asked
 from harness.programs import (ANSWER_GUARD_S, HANG_SECONDS, WindowManager, XServer, check, program,
                      require_tools, run_cases, stop_process, wait_until, x_probe)
 
-MERIVOX2 = program()
+MERIVOX2 = None  # the program under test: set before a case runs
 
 
 def popup(xserver, *args):
@@ -165,14 +166,19 @@ def timeout_under_load():
         xserver.stop()
 
 
+CASES = [
+    ("server_killed", server_killed),
+    ("window_manager_replaced", window_manager_replaced),
+    ("sigterm_releases_grab", signal_releases_grab(signal.SIGTERM)),
+    ("sigint_releases_grab", signal_releases_grab(signal.SIGINT)),
+    ("fifty_popups", fifty_popups),
+    ("timeout_under_load", timeout_under_load),
+]
+
+
 if __name__ == "__main__":
+    list_if_asked(CASES)
+    MERIVOX2 = program()
     require_tools("Xvfb", "xdotool", "openbox", "xprop")
     x_probe()
-    run_cases([
-        ("server_killed", server_killed),
-        ("window_manager_replaced", window_manager_replaced),
-        ("sigterm_releases_grab", signal_releases_grab(signal.SIGTERM)),
-        ("sigint_releases_grab", signal_releases_grab(signal.SIGINT)),
-        ("fifty_popups", fifty_popups),
-        ("timeout_under_load", timeout_under_load),
-    ])
+    run_cases(CASES)

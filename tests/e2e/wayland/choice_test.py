@@ -9,6 +9,7 @@ import subprocess
 import sys
 import time
 
+from harness.cases import list_if_asked
 from harness.process_maps import mapped_files, terminal_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
@@ -141,4 +142,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     main(sys.argv[1:])

@@ -12,6 +12,7 @@ import sys
 import threading
 import time
 
+from harness.cases import list_if_asked
 from harness import pictures
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
@@ -355,4 +356,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     main(sys.argv[1:])

@@ -9,6 +9,7 @@ import subprocess
 import sys
 import time
 
+from harness.cases import list_if_asked
 from harness import pictures
 from harness.module_tree import program_without
 from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
@@ -395,4 +396,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     main(sys.argv[1:])

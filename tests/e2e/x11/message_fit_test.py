@@ -7,6 +7,7 @@ the screen. Usage: message_fit_test.py CASE [--wm]"""
 
 import sys
 
+from harness.cases import list_if_asked
 from harness.popup_driver import Popup, check, expect_exit, font_metrics, run_case
 
 BUTTONS = ["/B1:~Yes", "/B2:~No"]
@@ -147,4 +148,5 @@ CASES = (fits, eight_lines, times_italic_24, helv_72, beyond_the_limit, wide_but
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     run_case(CASES, sys.argv[1:], "xwd", "xwininfo")

@@ -6,6 +6,7 @@ Usage: placement_test.py CASE [--wm]"""
 import os
 import sys
 
+from harness.cases import list_if_asked
 from harness.popup_driver import THREE_BUTTONS, Popup, check, expect_exit, run_case
 from harness.xsession import wait_until
 
@@ -114,4 +115,5 @@ CASES = (two_monitors, three_monitors, message_box)
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     run_case(CASES, sys.argv[1:], "xrandr", "xwininfo")

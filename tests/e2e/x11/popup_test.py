@@ -9,6 +9,7 @@ import subprocess
 import sys
 import time
 
+from harness.cases import list_if_asked
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
 from harness.module_tree import program_without
@@ -675,4 +676,5 @@ CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemon
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     run_case(CASES, sys.argv[1:], server_arguments=SERVER_ARGUMENTS)
