@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -189,20 +191,74 @@ TEST(WireFraming, WaitsForMoreAndRefusesWhatIsNoMessage)
     EXPECT_FALSE(wire::decode(whole + "x"));
 }
 
-// Every single-byte corruption of a reply is read as a message or refused:
-// never a read outside the bytes (the sanitizer build checks that).
+// The boolean in a variant that libdbus reads from bytes, with the reply
+// serial it answers; nothing when libdbus refuses the bytes or they hold
+// something else.
+struct LibdbusAnswer {
+    bool value;
+    dbus_uint32_t replySerial;
+};
+std::optional<LibdbusAnswer> libdbusBoolean(std::string_view bytes)
+{
+    DBusMessage* message = dbus_message_demarshal(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    if (!message)
+        return std::nullopt;
+    std::optional<LibdbusAnswer> answer;
+    DBusMessageIter it;
+    DBusMessageIter variant;
+    if (dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_METHOD_RETURN && dbus_message_iter_init(message, &it) &&
+        dbus_message_iter_get_arg_type(&it) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&it, &variant);
+        if (dbus_message_iter_get_arg_type(&variant) == DBUS_TYPE_BOOLEAN) {
+            dbus_bool_t value = 0;
+            dbus_message_iter_get_basic(&variant, &value);
+            answer = LibdbusAnswer{value != 0, dbus_message_get_reply_serial(message)};
+        }
+    }
+    dbus_message_unref(message);
+    return answer;
+}
+
+// Every single-byte corruption of a reply ends cleanly: refused, waited on
+// (a length that now reaches past the bytes), or read as a whole answer, the
+// one libdbus reads from the same bytes. Never a value from a message cut
+// short or garbled, never a read outside the bytes (the sanitizer build
+// checks that).
 TEST(WireDecode, SurvivesEveryByteChanged)
 {
     const std::string whole = booleanReply(true);
     for (std::size_t at = 0; at < whole.size(); ++at)
-        for (int value : {0x00, 0x01, 0x7f, 0xff}) {
+        for (int value : {0x00, 0x01, 0x02, 0x7f, 0x80, 0xff}) {
             std::string changed = whole;
             changed[at] = static_cast<char>(value);
+            SCOPED_TRACE(testing::Message() << "byte " << at << " set to " << value);
             bool invalid = false;
             const auto size = wire::messageSize(changed, invalid);
-            if (size && *size <= changed.size())
-                if (const auto message = wire::decode(std::string_view(changed).substr(0, *size)))
-                    (void)wire::variantBoolean(*message);
+            if (!size)
+                continue;  // refused, or too short to tell
+            EXPECT_FALSE(invalid);
+            if (*size > changed.size()) {
+                // Waiting for bytes that never come; the bytes there are no message.
+                EXPECT_FALSE(wire::decode(changed));
+                continue;
+            }
+            const std::string_view framed = std::string_view(changed).substr(0, *size);
+            const auto message = wire::decode(framed);
+            const auto answer = message ? wire::variantBoolean(*message) : std::nullopt;
+            if (!answer)
+                continue;
+            if (const auto expected = libdbusBoolean(framed)) {
+                EXPECT_EQ(*answer, expected->value);
+                EXPECT_EQ(message->replySerial, expected->replySerial);
+            } else {
+                // libdbus is stricter about what the answer does not depend on
+                // (padding, the sender's serial, a header field skipped): the
+                // value is the reply's own, its four bytes at the end as they
+                // were, answering call 3 or no call (0).
+                EXPECT_LT(at, whole.size() - 4) << "a changed boolean was read";
+                EXPECT_TRUE(*answer);
+                EXPECT_TRUE(message->replySerial == 3 || message->replySerial == 0) << message->replySerial;
+            }
         }
 }
 
