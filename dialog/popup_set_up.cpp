@@ -19,7 +19,7 @@ void PopupDialog::onInitDialog(DialogMessage& message)
     WinSetWindowText(popupWindow, popupSettings.title.c_str());
 
     // Counting down, so the focus ends on the lowest-numbered button shown.
-    for (ULONG n = 3; n >= 1; --n) {
+    for (ULONG n = pushButtonCount; n >= 1; --n) {
         const ULONG id = pushButtonId(n);
         const HWND button = WinWindowFromID(popupWindow, id);
         const ShortString& text = popupSettings.buttonText[n];

@@ -4,9 +4,11 @@
 
 #include "platform/os2def.h"
 
-// The process as Linux starts it: the command-line block built from argv,
-// and the resource table the program installs.
+// The process as Linux starts it: the command-line block built from argv
+// (and the option names its text is read with), and the resource table the
+// program installs.
 #include "platform/doscalls/command_line.h"
+#include "platform/doscalls/option_names.h"
 #include "platform/doscalls/resource_table.h"
 
 // Memory: DosAllocMem reserves address space (committed only when touched);

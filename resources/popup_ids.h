@@ -6,7 +6,9 @@
 
 inline constexpr ULONG DLG_POPUP = 1;  // the dialog template, and its frame item's id
 
-// Push button n (1 to 3) has the id 0x3000 + 10 * n.
+// The popup's push buttons, numbered 1 to pushButtonCount; push button n has
+// the id 0x3000 + 10 * n.
+inline constexpr ULONG pushButtonCount = 3;
 inline constexpr ULONG pushButtonId(ULONG n) { return 0x3000 + 10 * n; }
 
 inline constexpr ULONG ID_BUTTON1 = pushButtonId(1);  // 0x300A

@@ -1,29 +1,17 @@
 #include "settings/command_line_parser.h"
 
+#include "platform/doscalls.h"
 #include "settings/argument_words.h"
 #include "settings/timeout_number.h"
 #include "settings/usage_settings.h"
 
-#include <cstdint>
 #include <string_view>
 
 namespace command_line {
 namespace {
 
-enum class Option : std::uint8_t { button1, button2, button3, font, timeout, systemModal, bell, alignment };
-
-struct OptionRow {
-    std::string_view prefix;
-    Option option;
-};
-
-// Tested in this order; the first prefix that the upper-cased token begins
-// with decides, whatever follows it ("/SMALL" is "/SM").
-constexpr OptionRow optionTable[] = {
-    {"/B1:", Option::button1}, {"/B2:", Option::button2}, {"/B3:", Option::button3},
-    {"/F:", Option::font},     {"/T:", Option::timeout},  {"/SM", Option::systemModal},
-    {"/BELL", Option::bell},   {"/A:", Option::alignment},
-};
+using platform::CommandOption;
+using platform::OptionName;
 
 ShortString upperCased(const ShortString& token)
 {
@@ -33,10 +21,12 @@ ShortString upperCased(const ShortString& token)
     return copy;
 }
 
-const OptionRow* matchingOption(const ShortString& upper)
+// The options in their order; the first name that the upper-cased token
+// begins with decides, whatever follows it ("/SMALL" is "/SM").
+const OptionName* matchingOption(const ShortString& upper)
 {
-    for (const OptionRow& row : optionTable)
-        if (upper.view().starts_with(row.prefix))
+    for (const OptionName& row : platform::optionNames)
+        if (upper.view().starts_with(row.name))
             return &row;
     return nullptr;
 }
@@ -113,20 +103,20 @@ void readToken(PopupSettings& settings, const ShortString& token)
 {
     const std::size_t length = token.length();
     const ShortString upper = upperCased(token);
-    const OptionRow* row = matchingOption(upper);
+    const OptionName* row = matchingOption(upper);
     if (!row) {
         readPositional(settings, token);
         return;
     }
     switch (row->option) {
-    case Option::button1: settings.buttonText[1] = token.characters(6, length - 1).view(); break;
-    case Option::button2: settings.buttonText[2] = token.characters(6, length - 1).view(); break;
-    case Option::button3: settings.buttonText[3] = token.characters(6, length - 1).view(); break;
-    case Option::font: settings.setFontNameSize(token.characters(5, length - 1).view()); break;
-    case Option::timeout: settings.timeoutSeconds = readTimeoutNumber(token.characters(4, length).view()); break;
-    case Option::systemModal: settings.systemModal = 1; break;
-    case Option::bell: settings.ringBell = 1; break;
-    case Option::alignment: readAlignment(settings, upper); break;
+    case CommandOption::button1: settings.buttonText[1] = token.characters(6, length - 1).view(); break;
+    case CommandOption::button2: settings.buttonText[2] = token.characters(6, length - 1).view(); break;
+    case CommandOption::button3: settings.buttonText[3] = token.characters(6, length - 1).view(); break;
+    case CommandOption::font: settings.setFontNameSize(token.characters(5, length - 1).view()); break;
+    case CommandOption::timeout: settings.timeoutSeconds = readTimeoutNumber(token.characters(4, length).view()); break;
+    case CommandOption::systemModal: settings.systemModal = 1; break;
+    case CommandOption::bell: settings.ringBell = 1; break;
+    case CommandOption::alignment: readAlignment(settings, upper); break;
     }
 }
 
@@ -136,7 +126,10 @@ namespace {
 
 bool hasNoButton(const PopupSettings& settings)
 {
-    return settings.buttonText[1].empty() && settings.buttonText[2].empty() && settings.buttonText[3].empty();
+    for (std::size_t n = 1; n <= ButtonTexts::count; ++n)
+        if (!settings.buttonText[n].empty())
+            return false;
+    return true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/os2def.h"
+#include "resources/popup_ids.h"
 #include "settings/short_string.h"
 
 #include <cstddef>
@@ -19,9 +20,9 @@
 #endif
 inline constexpr std::string_view defaultTitleBanner = "Merivox/2 V.1.0 (c) " MERIVOX_COPYRIGHT;
 
-// The texts of push buttons 1 to 3, indexed as the buttons are numbered.
+// The texts of push buttons 1 to pushButtonCount, indexed as the buttons are numbered.
 struct ButtonTexts {
-    static constexpr std::size_t count = 3;
+    static constexpr std::size_t count = pushButtonCount;
 
     ShortString& operator[](std::size_t button) { return texts[indexOf(button)]; }
     const ShortString& operator[](std::size_t button) const { return texts[indexOf(button)]; }

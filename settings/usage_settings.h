@@ -12,6 +12,7 @@ inline constexpr std::string_view usageText =
     "         \"Title\" /F:\"Font Name\" /Bell\n"
     "         /T:<Sec.> /SM /A:[L,C,R]\n"
     "         /B[1..3]:\"ButtonText[1..3]\"";
+static_assert(pushButtonCount == 3, "the usage text names push buttons 1 to 3");
 
 inline constexpr std::string_view usageFont = "12.System VIO";
 

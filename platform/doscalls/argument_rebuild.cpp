@@ -1,5 +1,7 @@
 #include "platform/doscalls/argument_rebuild.h"
 
+#include "platform/doscalls/option_names.h"
+
 #include <string_view>
 #include <unordered_set>
 
@@ -30,18 +32,21 @@ bool beginsWithIgnoringCase(std::string_view text, std::string_view upper)
 // The length of the option name whose value goes in double quotes, or 0.
 std::size_t quotedValueName(std::string_view argument)
 {
-    for (std::string_view name : {"/B1:", "/B2:", "/B3:", "/F:"})
-        if (beginsWithIgnoringCase(argument, name))
-            return name.size();
+    for (const OptionName& option : optionNames)
+        if (option.value == OptionValue::text && beginsWithIgnoringCase(argument, option.name))
+            return option.name.size();
     return 0;
 }
 
+// An option with a value begins with its name; one without is its name
+// exactly, so that "/SMALL" stays a text here.
 bool isOption(std::string_view argument)
 {
-    if (equalsIgnoringCase(argument, "/SM") || equalsIgnoringCase(argument, "/BELL") || argument == "/?")
+    if (argument == "/?")
         return true;
-    for (std::string_view name : {"/B1:", "/B2:", "/B3:", "/F:", "/T:", "/A:"})
-        if (beginsWithIgnoringCase(argument, name))
+    for (const OptionName& option : optionNames)
+        if (option.value == OptionValue::none ? equalsIgnoringCase(argument, option.name)
+                                              : beginsWithIgnoringCase(argument, option.name))
             return true;
     return false;
 }

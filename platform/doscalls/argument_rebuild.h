@@ -5,11 +5,13 @@
 // ">", so each argument becomes one piece, and the pieces are joined by
 // single blanks, options first (in their own order), then the rest (in
 // theirs):
-//   exactly "/SM" or "/BELL", or beginning with "/B1:", "/B2:", "/B3:",
-//   "/F:", "/T:" or "/A:" (any case)    -> an option piece: a /B1:../F:
-//                                          value enclosed in double quotes
-//                                          unless it begins with one, the
-//                                          others as typed
+//   an option (option_names.h, any case):
+//   exactly "/SM" or "/BELL", or beginning
+//   with "/B1:".."/B3:", "/F:", "/T:" or
+//   "/A:"                               -> an option piece: a text value
+//                                          (/B1:../F:) enclosed in double
+//                                          quotes unless it begins with one,
+//                                          the others as typed
 //   exactly "/?"                        -> itself (it asks for the usage popup)
 //   beginning with a double quote       -> itself, in the original line
 //                                          syntax: "|", "<" and ">" end the
