@@ -7,6 +7,8 @@
 #include "settings/argument_words.h"
 #include "settings/command_line_parser.h"
 #include "tests/settings/settings_invariants.h"
+#include "tests/support/argv_settings.h"
+#include "tests/support/valid_utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -78,43 +80,21 @@ std::size_t joinedLength(std::string_view text)
     return length;
 }
 
-bool isValidUtf8(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3
-                                                                     : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
-
 void checkRebuild(const std::vector<std::string>& arguments)
 {
-    std::vector<const char*> argv{"merivox2"};
-    bool allUtf8 = true;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-        allUtf8 = allUtf8 && isValidUtf8(argument);
-    }
-    const int argc = static_cast<int>(argv.size());
-    argv.push_back(nullptr);
+    const testsupport::Argv argv(arguments);
+    const bool allUtf8 = std::all_of(arguments.begin(), arguments.end(), testsupport::isValidUtf8);
 
-    const platform::RebuiltArguments rebuilt = platform::rebuildArguments(argc, argv.data());
+    const platform::RebuiltArguments rebuilt = platform::rebuildArguments(argv.argc(), argv.argv());
     const std::string& text = rebuilt.text;
     require(text.find('\0') == std::string::npos, "a NUL in the rebuilt text");
     require(joinedLength(text) <= platform::argumentLineRoom, "the rebuilt text does not fit the line");
-    require(!allUtf8 || isValidUtf8(text), "the rebuilt text splits a character");
+    require(!allUtf8 || testsupport::isValidUtf8(text), "the rebuilt text splits a character");
     for (const platform::TextSpan& span : rebuilt.lineSyntax)
         require(span.begin <= span.end && span.end <= text.size(), "a span outside the text");
     require(rebuilt.cut.keptBytes <= rebuilt.cut.totalBytes, "more kept of an argument than it has");
 
-    platform::setCommandLine(argc, argv.data());
+    platform::setCommandLine(argv.argc(), argv.argv());
     require(text == platform::argumentText(), "the block holds another argument text");
     parseAndCheck();
 }

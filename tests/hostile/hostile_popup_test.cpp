@@ -9,6 +9,7 @@
 #include "platform/pmwin.h"
 #include "resources/popup_ids.h"
 #include "tests/dialog/popup_fixture.h"
+#include "tests/support/argv_settings.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,7 @@ protected:
     // runs it: argv rebuilt into the argument text, cut, then the dialog.
     ULONG runPopup(const std::vector<std::string>& arguments)
     {
-        std::vector<const char*> argv{"merivox2"};
-        for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-        const int argc = static_cast<int>(argv.size());
-        argv.push_back(nullptr);
-        platform::setCommandLine(argc, argv.data());
-        cutArgumentText();
+        testsupport::startWithArguments(arguments);
         return PopupFixture::runPopup();
     }
 

@@ -5,6 +5,7 @@
 #include "settings/command_line_parser.h"
 #include "tests/settings/expected_settings.h"
 #include "tests/settings/settings_invariants.h"
+#include "tests/support/argv_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,30 +14,18 @@
 
 namespace {
 
-PopupSettings parsedArgv(const std::vector<std::string>& arguments)
-{
-    std::vector<const char*> argv{"merivox2"};
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    const int argc = static_cast<int>(argv.size());
-    argv.push_back(nullptr);
-    platform::setCommandLine(argc, argv.data());
-    cutArgumentText();
-    PopupSettings settings;
-    parseCommandLine(settings);
-    return settings;
-}
+using testsupport::settingsFromArguments;
 
 TEST(BadInput, BytesThatAreNotUtf8PassThroughUnchanged)
 {
     const std::string bytes = "\xff\xfe\x80 \xc3\x28 \xed\xa0\x80";
-    const PopupSettings settings = parsedArgv({bytes, "\x01\x1b[31m"});
+    const PopupSettings settings = settingsFromArguments({bytes, "\x01\x1b[31m"});
     expectSettings(settings, {.message = bytes, .title = "\x01\x1b[31m"});
 }
 
 TEST(BadInput, OneMegabyteArgument)
 {
-    const PopupSettings settings = parsedArgv({std::string(1 << 20, 'x')});
+    const PopupSettings settings = settingsFromArguments({std::string(1 << 20, 'x')});
     // The word is cut to 255 characters, the line to a blank and 254 of them;
     // the message leaves out the first (the quote) and the last.
     EXPECT_EQ(settings.messageText.view(), std::string(252, 'x'));
@@ -60,7 +49,7 @@ TEST(BadInput, HundredThousandArguments)
     std::vector<std::string> arguments{"Msg"};
     for (int i = 0; i < 100000; ++i)
         arguments.push_back(i % 2 ? "/SM" : "word");
-    const PopupSettings settings = parsedArgv(arguments);
+    const PopupSettings settings = settingsFromArguments(arguments);
     EXPECT_EQ(settings.messageText.view(), "Msg");
     EXPECT_EQ(settings.systemModal, 1);
     EXPECT_EQ(brokenSettingsInvariant(settings), "");
@@ -68,7 +57,7 @@ TEST(BadInput, HundredThousandArguments)
 
 TEST(BadInput, RedirectionCharactersInArgumentsOfTheirOwnAreText)
 {
-    const PopupSettings settings = parsedArgv({"<", ">", "|"});
+    const PopupSettings settings = settingsFromArguments({"<", ">", "|"});
     expectSettings(settings, {.message = "<", .title = "|"});
 }
 

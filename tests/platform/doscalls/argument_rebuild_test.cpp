@@ -5,6 +5,8 @@
 #include "settings/command_line_parser.h"
 #include "tests/settings/expected_settings.h"
 #include "tests/settings/settings_invariants.h"
+#include "tests/support/argv_settings.h"
+#include "tests/support/valid_utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -84,17 +86,13 @@ const Row rows[] = {
 TEST(ArgumentRebuild, EveryRowReadsAsTypedOnTheOriginalPlatform)
 {
     for (const Row& row : rows) {
-        std::vector<const char*> argv{"merivox2"};
         std::string trace = "argv:";
-        for (const std::string& argument : row.arguments) {
-            argv.push_back(argument.c_str());
+        for (const std::string& argument : row.arguments)
             trace += " [" + argument + "]";
-        }
         SCOPED_TRACE(trace);
-        const int argc = static_cast<int>(argv.size());
-        argv.push_back(nullptr);
 
-        platform::setCommandLine(argc, argv.data());
+        const testsupport::Argv argv(row.arguments);
+        platform::setCommandLine(argv.argc(), argv.argv());
         EXPECT_EQ(std::string(platform::argumentText()), row.argumentText);
         cutArgumentText();
         PopupSettings settings;
@@ -104,53 +102,14 @@ TEST(ArgumentRebuild, EveryRowReadsAsTypedOnTheOriginalPlatform)
     }
 }
 
-// argv for a call, argv[0] the program name, kept alive with the strings.
-struct Argv {
-    explicit Argv(std::vector<std::string> arguments) : strings(std::move(arguments))
-    {
-        pointers.push_back("merivox2");
-        for (const std::string& argument : strings)
-            pointers.push_back(argument.c_str());
-        pointers.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(pointers.size()) - 1; }
-    const char* const* argv() const { return pointers.data(); }
-
-    std::vector<std::string> strings;
-    std::vector<const char*> pointers;
-};
-
-PopupSettings parsedAfterStartUpCut(const Argv& arguments, platform::LineCut* cut = nullptr)
-{
-    const platform::LineCut made = platform::setCommandLine(arguments.argc(), arguments.argv());
-    if (cut)
-        *cut = made;
-    cutArgumentText();
-    PopupSettings settings;
-    parseCommandLine(settings);
-    return settings;
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
-}
+using testsupport::isValidUtf8;
+using testsupport::settingsFromArguments;
 
 TEST(ArgumentLineCut, ALongMessageKeepsTheButtonsAndTheCutIsReported)
 {
     platform::LineCut cut;
     const PopupSettings settings =
-        parsedAfterStartUpCut(Argv({std::string(249, 'x'), "Backup", "/B1:~Keep", "/B2:~Delete"}), &cut);
+        settingsFromArguments({std::string(249, 'x'), "Backup", "/B1:~Keep", "/B2:~Delete"}, &cut);
     // /B1:"~Keep" /B2:"~Delete" and a blank take 26 bytes; the message keeps
     // 226 bytes between its two quotes, and the title does not fit.
     expectSettings(settings, {.message = std::string(226, 'x'), .buttons = {"~Keep", "~Delete", ""}});
@@ -170,7 +129,7 @@ TEST(ArgumentLineCut, ATextIsCutAtACharacterBoundary)
     for (int i = 0; i < 200; ++i)
         message += "\xC3\xA9";  // é
     platform::LineCut cut;
-    const PopupSettings settings = parsedAfterStartUpCut(Argv({message}), &cut);
+    const PopupSettings settings = settingsFromArguments({message}, &cut);
     // "a" and 125 of them fill 251 of the 252 bytes between the quotes: the
     // 126th would be split.
     EXPECT_EQ(settings.messageText.view(), message.substr(0, 251));
@@ -183,7 +142,7 @@ TEST(ArgumentLineCut, ATextIsCutAtACharacterBoundary)
 TEST(ArgumentLineCut, ShownQuotesAreCutWholeAndCountedAsOneByteOfTheArgument)
 {
     platform::LineCut cut;
-    const PopupSettings settings = parsedAfterStartUpCut(Argv({"x" + std::string(300, '"')}), &cut);
+    const PopupSettings settings = settingsFromArguments({"x" + std::string(300, '"')}, &cut);
     // Each is three bytes: "x" and 83 of them fill 250 of the 252 bytes
     // between the quotes.
     std::string shown = "x";
@@ -197,7 +156,7 @@ TEST(ArgumentLineCut, BlanksAtTheCutAreLeftOutAndTheQuoteStillCloses)
 {
     platform::LineCut cut;
     const PopupSettings settings =
-        parsedAfterStartUpCut(Argv({std::string(247, 'm') + "      tail", "/SM"}), &cut);
+        settingsFromArguments({std::string(247, 'm') + "      tail", "/SM"}, &cut);
     // /SM, a blank and the quote: 247 bytes of the message and its closing
     // quote fit, the blanks behind them are not kept.
     expectSettings(settings, {.message = std::string(247, 'm'), .systemModal = true});
@@ -209,7 +168,7 @@ TEST(ArgumentLineCut, RunsOfBlanksCountOnceAsTheParserJoinsThem)
 {
     platform::LineCut cut;
     const PopupSettings settings =
-        parsedAfterStartUpCut(Argv({"a" + std::string(1000, ' ') + std::string(240, 'b'), "/SM"}), &cut);
+        settingsFromArguments({"a" + std::string(1000, ' ') + std::string(240, 'b'), "/SM"}, &cut);
     expectSettings(settings, {.message = "a " + std::string(240, 'b'), .systemModal = true});
     EXPECT_EQ(cut.argument, 0);
     EXPECT_EQ(lineCutNotice(cut), "");
@@ -221,7 +180,7 @@ TEST(ArgumentLineCut, AnOptionThatDoesNotFitWholeIsLeftOutWhole)
     for (int i = 0; i < 25; ++i)
         arguments.push_back("/B1:" + std::string(8, static_cast<char>('a' + i)));
     platform::LineCut cut;
-    const PopupSettings settings = parsedAfterStartUpCut(Argv(arguments), &cut);
+    const PopupSettings settings = settingsFromArguments(arguments, &cut);
     // Each option piece is 14 bytes and a blank: 17 fill the line exactly,
     // the 18th (argument 19) would be cut in half and is left out.
     EXPECT_EQ(cut.argument, 19);
@@ -239,7 +198,7 @@ TEST(ArgumentLineCut, AnArgumentInLineSyntaxIsClosedWhereItIsCut)
 {
     platform::LineCut cut;
     const std::string line = "\"Title\" \"" + std::string(300, 'q') + "\" /SM";
-    const PopupSettings settings = parsedAfterStartUpCut(Argv({line}), &cut);
+    const PopupSettings settings = settingsFromArguments({line}, &cut);
     const std::string text = platform::argumentText();
     ASSERT_EQ(text.size(), platform::argumentLineRoom);
     EXPECT_EQ(text.back(), '"');
