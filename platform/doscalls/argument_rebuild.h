@@ -6,12 +6,12 @@
 // single blanks, options first (in their own order), then the rest (in
 // theirs):
 //   an option (option_names.h, any case):
-//   exactly "/SM" or "/BELL", or beginning
-//   with "/B1:".."/B3:", "/F:", "/T:" or
-//   "/A:"                               -> an option piece: a text value
-//                                          (/B1:../F:) enclosed in double
-//                                          quotes unless it begins with one,
-//                                          the others as typed
+//   exactly the name of one without a
+//   value, or beginning with the name
+//   of one with a value                 -> an option piece: a text value
+//                                          enclosed in double quotes unless
+//                                          it begins with one, the others
+//                                          as typed
 //   exactly "/?"                        -> itself (it asks for the usage popup)
 //   beginning with a double quote       -> itself, in the original line
 //                                          syntax: "|", "<" and ">" end the

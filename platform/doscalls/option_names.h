@@ -24,7 +24,8 @@ struct OptionName {
     OptionValue value;
 };
 
-// In the order the parser tests them: "/SMALL" is "/SM", "/BELL" is no button.
+// In the order the parser tests them; the first name a token begins with
+// decides ("/SMALL" is "/SM").
 inline constexpr OptionName optionNames[] = {
     {"/B1:", CommandOption::button1, OptionValue::text},
     {"/B2:", CommandOption::button2, OptionValue::text},
