@@ -1,8 +1,9 @@
 // Popups on a private headless sway, measured against their peers in one
 // interleaved run: time from exec to the popup being shown (sway's window
 // "new" event, sent when the first buffer is committed), time from exec to
-// exit when Esc is pressed as soon as it is shown, peak resident memory, and
-// wake-ups per second while it waits untouched.
+// exit when Esc is pressed as soon as it is shown, its memory while it waits
+// (USS, PSS and RSS) and at its peak (RSS), and wake-ups per second while it
+// waits untouched.
 //
 //   bench_wayland [--rounds N] [--merivox2 PATH] [--also PATH]... [--native-only]
 //
@@ -14,7 +15,7 @@
 // Peers: merivox2 on Wayland; merivox2's X11 display under the same sway's
 // XWayland, warm (XWayland already running) and cold (the first X client of
 // a fresh sway, since sway keeps XWayland once started); zenity (GTK, native
-// Wayland); and a bare xdg_toplevel (this program with --bare-window) as the
+// Wayland); xmessage under the same XWayland; and a bare xdg_toplevel (this program with --bare-window) as the
 // floor. merivox2 draws from a face cache of the run's own, filled by a
 // warm-up run of each peer, as a user's cache holds the faces their popups
 // use; "merivox2 no cache" on Wayland without one, as on a first start.
@@ -54,6 +55,7 @@ struct Sample {
     double shownSeconds = 0;
     double exitSeconds = 0;
     double peakMiB = 0;
+    bench::MemoryUse memory;  // while it waits untouched (idle runs)
     double wakeupsPerSecond = 0;
 };
 
@@ -108,6 +110,7 @@ std::optional<Sample> run(const bench::Sway& sway, const Peer& peer, double idle
         const long before = contextSwitches(pid);
         usleep(static_cast<useconds_t>(idleSeconds * 1e6));
         sample.wakeupsPerSecond = static_cast<double>(contextSwitches(pid) - before) / idleSeconds;
+        sample.memory = bench::memoryUse(pid);
     }
     keyboard.escape();
     int status = 0;
@@ -179,6 +182,12 @@ int main(int argc, char** argv)
         if (onPath("zenity"))
             peers.push_back(
                 {"zenity", {"zenity", "--question", "--text=Disk full\nContinue?"}, {"GDK_BACKEND=wayland"}});
+        // Under C.UTF-8 as merivox2; it closes on Esc only through the
+        // window manager, so its idle runs end by its own time-out.
+        if (onPath("xmessage"))
+            peers.push_back({"xmessage XWayland",
+                             {"xmessage", "-timeout", "3", "-buttons", "Yes:10,No:20", "Disk full\nContinue?"},
+                             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
     }
     const std::size_t floor = 0;
 
@@ -194,7 +203,7 @@ int main(int argc, char** argv)
             run(*session, peer, 0);
 
     std::vector<std::vector<Sample>> samples(peers.size());
-    std::vector<std::vector<double>> wakeups(peers.size());
+    std::vector<std::vector<Sample>> idleSamples(peers.size());
     for (int round = 0; round < rounds; ++round)
         for (std::size_t p = 0; p < peers.size(); ++p) {
             for (int idle = 0; idle < (round < 3 ? 2 : 1); ++idle) {
@@ -205,31 +214,43 @@ int main(int argc, char** argv)
                 auto s = run(on, peers[p], idle ? 2.0 : 0);
                 if (!s)
                     std::fprintf(stderr, "bench_wayland: %s: no sample\n", peers[p].name.c_str());
-                else if (idle)
-                    wakeups[p].push_back(s->wakeupsPerSecond);
                 else
-                    samples[p].push_back(*s);
+                    (idle ? idleSamples : samples)[p].push_back(*s);
             }
         }
 
-    auto figure = [&](std::size_t p, double Sample::*field) {
+    auto figureOf = [](const std::vector<Sample>& runs, auto field) {
         std::vector<double> v;
-        for (const auto& s : samples[p])
-            v.push_back(s.*field);
+        for (const auto& s : runs)
+            v.push_back(field(s));
         return median(v);
     };
-    std::printf("%d rounds on sway %s, medians; ratio to the bare native client in brackets\n", rounds,
-                "headless (pixman)");
-    std::printf("%-18s %16s %16s %16s %14s\n", "program", "exec->shown ms", "exec->exit ms", "peak RSS MiB",
-                "idle wakeups/s");
+    auto figure = [&](std::size_t p, double Sample::*field) {
+        return figureOf(samples[p], [field](const Sample& s) { return s.*field; });
+    };
+    auto memory = [&](std::size_t p, double bench::MemoryUse::*field) {
+        return figureOf(idleSamples[p], [field](const Sample& s) { return s.memory.*field; });
+    };
+    auto uss = [&](std::size_t p) { return memory(p, &bench::MemoryUse::ussMiB); };
+    std::printf("%d rounds on sway %s, medians; ratio to the bare native client in brackets;\n"
+                "memory while it waits (smaps_rollup), peak RSS from the exit\n", rounds, "headless (pixman)");
+    std::printf("%-18s %16s %16s %16s %8s %8s %9s %14s\n", "program", "exec->shown ms", "exec->exit ms", "USS MiB",
+                "PSS MiB", "RSS MiB", "peak RSS", "idle wakeups/s");
+    std::size_t xmessage = peers.size();
     for (std::size_t p = 0; p < peers.size(); ++p) {
-        const double shown = figure(p, &Sample::shownSeconds), exit = figure(p, &Sample::exitSeconds),
-                     rss = figure(p, &Sample::peakMiB);
-        std::printf("%-18s %8.1f (%5.2f) %8.1f (%5.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(), shown * 1e3,
-                    shown / figure(floor, &Sample::shownSeconds), exit * 1e3,
-                    exit / figure(floor, &Sample::exitSeconds), rss, rss / figure(floor, &Sample::peakMiB),
-                    median(wakeups[p]));
+        if (peers[p].name.rfind("xmessage", 0) == 0)
+            xmessage = p;
+        const double shown = figure(p, &Sample::shownSeconds), exit = figure(p, &Sample::exitSeconds);
+        std::printf("%-18s %8.1f (%5.2f) %8.1f (%5.2f) %8.2f (%4.2f) %8.2f %8.2f %9.2f %14.1f\n",
+                    peers[p].name.c_str(), shown * 1e3, shown / figure(floor, &Sample::shownSeconds), exit * 1e3,
+                    exit / figure(floor, &Sample::exitSeconds), uss(p), uss(p) / uss(floor),
+                    memory(p, &bench::MemoryUse::pssMiB), memory(p, &bench::MemoryUse::rssMiB),
+                    figure(p, &Sample::peakMiB),
+                    figureOf(idleSamples[p], [](const Sample& s) { return s.wakeupsPerSecond; }));
     }
+    if (xmessage < peers.size())
+        std::printf("merivox2 on Wayland: USS %.2f x xmessage's under XWayland; on X11 (warm): %.2f x\n",
+                    uss(1) / uss(xmessage), uss(warmX11) / uss(xmessage));
     std::filesystem::remove_all(cacheHome);
     return 0;
 }

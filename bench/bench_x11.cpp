@@ -3,7 +3,8 @@
 // first complete frame (the window's contents read back until they stay the
 // same: the time of the first read that already shows the final picture),
 // time from exec to exit when the popup is closed as soon as it is complete,
-// peak resident memory, and wake-ups per second while it waits untouched.
+// its memory while shown (USS, PSS and RSS) and at its peak (RSS), and
+// wake-ups per second while it waits untouched.
 //
 //   bench_x11 [--rounds N] [--merivox2 PATH] [--also PATH]...
 //
@@ -85,6 +86,7 @@ struct Sample {
     double frameSeconds = 0;
     double exitSeconds = 0;
     double peakMiB = 0;
+    bench::MemoryUse memory;  // while shown, before it is closed
     double wakeupsPerSecond = 0;
 };
 
@@ -133,6 +135,7 @@ public:
                 return std::nullopt;
             }
             sample.frameSeconds = *frame - start;
+            sample.memory = bench::memoryUse(pid);
         }
         if (idleSeconds > 0) {
             usleep(200000);  // let start-up work settle
@@ -363,23 +366,33 @@ int main(int argc, char** argv)
     auto figure = [&](std::size_t p, double Sample::*field) { return figureOf(samples[p], field); };
     // The first complete frame and the memory of a popup that has drawn it.
     auto frame = [&](std::size_t p) { return figureOf(frameSamples[p], &Sample::frameSeconds); };
-    auto memory = [&](std::size_t p) { return figureOf(frameSamples[p], &Sample::peakMiB); };
+    auto memory = [&](std::size_t p, double bench::MemoryUse::*field) {
+        std::vector<double> v;
+        for (const auto& s : frameSamples[p])
+            v.push_back(s.memory.*field);
+        return median(v);
+    };
+    auto uss = [&](std::size_t p) { return memory(p, &bench::MemoryUse::ussMiB); };
+    auto peak = [&](std::size_t p) { return figureOf(frameSamples[p], &Sample::peakMiB); };
     // Times against xmessage under LANG=C, memory against it under C.UTF-8.
     const std::size_t xmessageC = 1, xmessageUtf8 = 2, bare = 3;
-    std::printf("%d rounds, medians; ratio to xmessage in brackets (times: LANG=C, memory: C.UTF-8)\n", rounds);
-    std::printf("%-22s %16s %16s %16s %16s %14s\n", "program", "exec->map ms", "exec->frame ms", "exec->exit ms",
-                "peak RSS MiB", "idle wakeups/s");
+    std::printf("%d rounds, medians; ratio to xmessage in brackets (times: LANG=C, memory: C.UTF-8);\n"
+                "memory while shown (smaps_rollup), peak RSS from the exit\n", rounds);
+    std::printf("%-22s %16s %16s %16s %16s %8s %8s %9s %14s\n", "program", "exec->map ms", "exec->frame ms",
+                "exec->exit ms", "USS MiB", "PSS MiB", "RSS MiB", "peak RSS", "idle wakeups/s");
     for (std::size_t p = 0; p < peers.size(); ++p) {
         const double map = figure(p, &Sample::mapSeconds), shown = frame(p),
-                     exit = figure(p, &Sample::exitSeconds), rss = memory(p);
-        std::printf("%-22s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %14.1f\n", peers[p].name.c_str(),
-                    map * 1e3, map / figure(xmessageC, &Sample::mapSeconds), shown * 1e3, shown / frame(xmessageC),
-                    exit * 1e3, exit / figure(xmessageC, &Sample::exitSeconds), rss, rss / memory(xmessageUtf8),
-                    median(wakeups[p]));
+                     exit = figure(p, &Sample::exitSeconds);
+        std::printf("%-22s %8.1f (%4.2f) %8.1f (%4.2f) %8.1f (%4.2f) %8.2f (%4.2f) %8.2f %8.2f %9.2f %14.1f\n",
+                    peers[p].name.c_str(), map * 1e3, map / figure(xmessageC, &Sample::mapSeconds), shown * 1e3,
+                    shown / frame(xmessageC), exit * 1e3, exit / figure(xmessageC, &Sample::exitSeconds), uss(p),
+                    uss(p) / uss(xmessageUtf8), memory(p, &bench::MemoryUse::pssMiB),
+                    memory(p, &bench::MemoryUse::rssMiB), peak(p), median(wakeups[p]));
     }
     std::printf("merivox2 first complete frame: %.2f x xmessage (LANG=C), %.2f x the bare window; "
-                "peak memory %.2f x xmessage (C.UTF-8)\n",
-                frame(0) / frame(xmessageC), frame(0) / frame(bare), memory(0) / memory(xmessageUtf8));
+                "USS %.2f x xmessage (C.UTF-8), %.2f x xmessage (LANG=C)\n",
+                frame(0) / frame(xmessageC), frame(0) / frame(bare), uss(0) / uss(xmessageUtf8),
+                uss(0) / uss(xmessageC));
     std::printf("merivox2 /T:1 exec->exit: median %.3f s, worst %.3f s\n", median(timeouts),
                 *std::max_element(timeouts.begin(), timeouts.end()));
     XCloseDisplay(display);

@@ -1,9 +1,10 @@
 # The Debian packages: `cpack -G DEB` in the build directory, after a build,
-# makes merivox2 and one merivox2-<display> package per display module
-# (install.cmake says what each holds).
+# makes merivox2 and merivox2-desktop (install.cmake says what each holds)
+# and their -dbgsym packages.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME merivox2)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MERIVOX_DEBIAN_REVISION})
 set(CPACK_PACKAGE_VENDOR "${MERIVOX_COPYRIGHT_HOLDER}")
 set(CPACK_PACKAGE_CONTACT "${MERIVOX_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -24,68 +25,51 @@ set(CPACK_DEBIAN_PROGRAM_DESCRIPTION
     "popup message box for scripts, answered through the exit code
 ${merivox_description_intro} Shell scripts branch on that code.
 This package holds the program and shows the popup in the terminal it was
-started from; the display packages it recommends show it on a desktop.")
+started from; the desktop package it recommends shows it on a desktop.")
 
-get_property(merivox_shared GLOBAL PROPERTY MERIVOX_SHARED_COMPONENTS)
-foreach(shared IN LISTS merivox_shared)
-  string(TOUPPER ${shared} component)
-  get_property(holds GLOBAL PROPERTY MERIVOX_SHARED_HOLDS_${shared})
-  set(CPACK_DEBIAN_${component}_PACKAGE_NAME merivox2-${shared})
-  set(CPACK_DEBIAN_${component}_DESCRIPTION
-      "${holds} for merivox2's desktop popups
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ${MERIVOX_DESKTOP_PACKAGE})
+set(CPACK_DEBIAN_DESKTOP_DESCRIPTION
+    "merivox2 popups on Wayland and X11 desktops
 ${merivox_description_intro}
-This package holds ${holds},
-which the display modules load when a popup needs it.")
-  set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
+This package shows the popups on a desktop: the Wayland and X11 display
+modules, complex-script shaping, font matching, the bridge that serves the
+popups to screen readers such as Orca over AT-SPI, the desktop entry and the
+icon. merivox2 loads each module only when it is needed.")
+# Its modules are loaded by this very build of the program.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "merivox2 (= ${MERIVOX_DEBIAN_VERSION})")
+get_property(desktop_recommends GLOBAL PROPERTY MERIVOX_DESKTOP_RECOMMENDS)
+list(REMOVE_DUPLICATES desktop_recommends)
+list(JOIN desktop_recommends ", " CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS)
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS ${MERIVOX_DESKTOP_PACKAGE})
+
+# Each package's debugging information in a package of its own,
+# <package>-dbgsym, as Debian builds them: debian_staging.cmake moves it
+# there from the files it strips, into the component <component>-debug.
+# (CPack's own debug packages are not used: their md5sums name the staging
+# folder, and they bring ldconfig triggers.)
+set(CPACK_MERIVOX_BINARY_COMPONENTS program desktop)
+foreach(component IN LISTS CPACK_MERIVOX_BINARY_COMPONENTS)
+  string(TOUPPER ${component} upper)
+  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  set(CPACK_DEBIAN_${upper}-DEBUG_PACKAGE_NAME ${package}-dbgsym)
+  set(CPACK_DEBIAN_${upper}-DEBUG_PACKAGE_SECTION debug)
+  set(CPACK_DEBIAN_${upper}-DEBUG_PACKAGE_DEPENDS "${package} (= ${MERIVOX_DEBIAN_VERSION})")
+  set(CPACK_DEBIAN_${upper}-DEBUG_DESCRIPTION
+      "debug symbols for ${package}
+${merivox_description_intro}
+This package holds the debugging information of the files in ${package},
+which debuggers such as gdb find by their build ids.")
 endforeach()
-
-get_property(merivox_displays GLOBAL PROPERTY MERIVOX_DISPLAY_COMPONENTS)
-set(merivox_display_packages "")
-foreach(display IN LISTS merivox_displays)
-  string(TOUPPER ${display} component)
-  get_property(shows_on GLOBAL PROPERTY MERIVOX_DISPLAY_SHOWS_ON_${display})
-  get_property(recommends GLOBAL PROPERTY MERIVOX_DISPLAY_RECOMMENDS_${display})
-  set(CPACK_DEBIAN_${component}_PACKAGE_NAME merivox2-${display})
-  set(CPACK_DEBIAN_${component}_DESCRIPTION
-      "merivox2 popups on ${shows_on}
-${merivox_description_intro}
-This package holds the module that shows the popups on ${shows_on};
-merivox2 loads it only when that display is there to show them.")
-  # The module is loaded by this very build of the program, and loads the
-  # shared modules of this very build.
-  set(CPACK_DEBIAN_${component}_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
-  get_property(needs GLOBAL PROPERTY MERIVOX_DISPLAY_NEEDS_${display})
-  foreach(package IN LISTS needs)
-    string(APPEND CPACK_DEBIAN_${component}_PACKAGE_DEPENDS ", ${package} (= ${PROJECT_VERSION})")
-  endforeach()
-  # A popup on a desktop is read by screen readers through the bridge.
-  list(APPEND recommends merivox2-a11y)
-  if(recommends)
-    list(JOIN recommends ", " CPACK_DEBIAN_${component}_PACKAGE_RECOMMENDS)
-  endif()
-  list(APPEND merivox_display_packages merivox2-${display})
-endforeach()
-list(JOIN merivox_display_packages ", " CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS)
-
-# The accessibility bridge, for every graphical display: a package of its
-# own that the display packages recommend, so a headless machine has no
-# D-Bus library for it.
-set(CPACK_DEBIAN_A11Y_PACKAGE_NAME merivox2-a11y)
-set(CPACK_DEBIAN_A11Y_DESCRIPTION
-    "merivox2 popups read by screen readers
-${merivox_description_intro}
-This package holds the module that serves the popups on a desktop to screen
-readers such as Orca over AT-SPI; merivox2 loads it only when assistive
-technology is on.")
-set(CPACK_DEBIAN_A11Y_PACKAGE_DEPENDS "merivox2 (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENTS_ALL program ${merivox_shared} ${merivox_displays} a11y)
+set(CPACK_COMPONENTS_ALL program desktop program-debug desktop-debug)
 
 # The libraries each package needs come from dpkg-shlibdeps (dpkg-dev), run
 # by debian_staging.cmake on the files as they are packaged, which also strips
-# them the way Debian does. CPack's own dpkg-shlibdeps run is not used: it
-# would add ldconfig calls for the modules' private folder under /usr/lib.
+# them as Debian does. CPack's own dpkg-shlibdeps run is not
+# used: it would add ldconfig calls for the modules' private folder under /usr/lib.
 find_program(CPACK_MERIVOX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 set(CPACK_MERIVOX_STRIP "${CMAKE_STRIP}")
+set(CPACK_MERIVOX_OBJCOPY "${CMAKE_OBJCOPY}")
+set(CPACK_MERIVOX_READELF "${CMAKE_READELF}")
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)

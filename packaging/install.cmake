@@ -1,11 +1,15 @@
-# What `cmake --install` puts in place, grouped into the Debian packages
+# What `cmake --install` puts in place, grouped into the two Debian packages
 # cpack makes from it: the component `program` is the package merivox2 (the
-# program, the terminal display's module, the manual page), and every other
-# display module is a package of its own that merivox2 recommends.
+# program, the terminal display's module, the manual page), and the
+# component `desktop` is merivox2-desktop, which merivox2 recommends (the
+# Wayland and X11 modules, the shaping, font-matching and accessibility
+# modules they load, the desktop entry and the icons).
 include(GNUInstallDirs)
 
 set(MERIVOX_GENERATED_DIR ${PROJECT_BINARY_DIR}/packaging)
 set(MERIVOX_MODULE_DIR lib/merivox2)
+# The program names it when a desktop's display module is not installed.
+set(MERIVOX_DESKTOP_PACKAGE merivox2-desktop)
 
 # A file compressed the way Debian ships documentation: gzip -9, without the
 # name and time stamp that would make every build differ.
@@ -28,46 +32,49 @@ string(REGEX REPLACE "\n" "\n " MERIVOX_LICENSE_TEXT " ${MERIVOX_LICENSE_TEXT}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${MERIVOX_GENERATED_DIR}/copyright @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${MERIVOX_GENERATED_DIR}/changelog @ONLY)
-merivox_gzip(${MERIVOX_GENERATED_DIR}/changelog ${MERIVOX_GENERATED_DIR}/changelog.gz)
+# The packages' changelog, named as that of a package with a Debian revision.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${MERIVOX_GENERATED_DIR}/changelog.Debian @ONLY)
+merivox_gzip(${MERIVOX_GENERATED_DIR}/changelog.Debian ${MERIVOX_GENERATED_DIR}/changelog.Debian.gz)
 
 add_custom_target(merivox2-documents ALL
-                  DEPENDS ${MERIVOX_GENERATED_DIR}/merivox2.1.gz ${MERIVOX_GENERATED_DIR}/changelog.gz)
+                  DEPENDS ${MERIVOX_GENERATED_DIR}/merivox2.1.gz ${MERIVOX_GENERATED_DIR}/changelog.Debian.gz)
 
 # Every package carries the copyright file and the changelog in its own
-# documentation folder.
+# documentation folder; further arguments go to install() (EXCLUDE_FROM_ALL:
+# into the package only, not by a plain `cmake --install`).
 function(merivox_package_documents component package)
-  install(FILES ${MERIVOX_GENERATED_DIR}/copyright ${MERIVOX_GENERATED_DIR}/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+  install(FILES ${MERIVOX_GENERATED_DIR}/copyright ${MERIVOX_GENERATED_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component} ${ARGN})
 endfunction()
 
 install(FILES ${MERIVOX_GENERATED_DIR}/merivox2.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 merivox_package_documents(program merivox2)
 
-# merivox_display_package(<display> "<where it shows popups>"
-#                         [RECOMMENDS <Debian packages>...])
-# makes the component <display> the package merivox2-<display>, which
-# merivox2 recommends; its module is built with
-# add_program_module(merivox2-<display> PACKAGE <display> ...).
-function(merivox_display_package display shows_on)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" RECOMMENDS)
-  merivox_package_documents(${display} merivox2-${display})
-  set_property(GLOBAL APPEND PROPERTY MERIVOX_DISPLAY_COMPONENTS ${display})
-  set_property(GLOBAL PROPERTY MERIVOX_DISPLAY_SHOWS_ON_${display} "${shows_on}")
-  set_property(GLOBAL PROPERTY MERIVOX_DISPLAY_RECOMMENDS_${display} "${arg_RECOMMENDS}")
+merivox_package_documents(desktop ${MERIVOX_DESKTOP_PACKAGE})
+# The -dbgsym packages: their documents here, their files moved in by
+# packaging/debian_staging.cmake when the packages are made.
+merivox_package_documents(program-debug merivox2-dbgsym EXCLUDE_FROM_ALL)
+merivox_package_documents(desktop-debug ${MERIVOX_DESKTOP_PACKAGE}-dbgsym EXCLUDE_FROM_ALL)
+
+# merivox_desktop_recommends(<Debian packages>...): what the desktop
+# package recommends for a module of it (fonts, a library loaded only when
+# it is there), declared beside the module.
+function(merivox_desktop_recommends)
+  set_property(GLOBAL APPEND PROPERTY MERIVOX_DESKTOP_RECOMMENDS ${ARGN})
 endfunction()
 
-# merivox_shared_package(<component> "<what it holds>" USED_BY <display>...)
-# makes the component <component> the package merivox2-<component>: a module
-# that several display modules load, which each of their packages depends on
-# (one package holds the file, so that the display packages do not clash).
-function(merivox_shared_package component holds)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" USED_BY)
-  merivox_package_documents(${component} merivox2-${component})
-  set_property(GLOBAL APPEND PROPERTY MERIVOX_SHARED_COMPONENTS ${component})
-  set_property(GLOBAL PROPERTY MERIVOX_SHARED_HOLDS_${component} "${holds}")
-  foreach(display IN LISTS arg_USED_BY)
-    set_property(GLOBAL APPEND PROPERTY MERIVOX_DISPLAY_NEEDS_${display} merivox2-${component})
-  endforeach()
-endfunction()
+# The desktop entry that the popup's Wayland app id and X11 WM_CLASS name,
+# through which desktops find its icon (resources/theme_icons/ installs that).
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/merivox2.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
+
+# What lintian is told to leave unsaid in each package, each with its reason.
+foreach(component_package program:merivox2 desktop:${MERIVOX_DESKTOP_PACKAGE}
+                          program-debug:merivox2-dbgsym desktop-debug:${MERIVOX_DESKTOP_PACKAGE}-dbgsym)
+  string(REPLACE ":" ";" component_package ${component_package})
+  list(GET component_package 0 component)
+  list(GET component_package 1 package)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian/${package}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()

@@ -11,6 +11,22 @@ namespace resources {
 
 enum class IconColour : std::uint8_t { ground, frame, titleBar, window, text, buttonFace, buttonEdge };
 
+// Each colour as 0xRRGGBB, for the icon files the desktop's theme holds (the
+// icon resource stores the same colours as indices of its colour tables).
+constexpr std::uint32_t iconColourRgb(IconColour c)
+{
+    switch (c) {
+    case IconColour::ground: return 0xCCCCCC;      // pale grey
+    case IconColour::frame: return 0xFF0000;       // red
+    case IconColour::titleBar: return 0x000080;    // dark blue
+    case IconColour::window: return 0xFFFFFF;      // white
+    case IconColour::text: return 0x000000;        // black
+    case IconColour::buttonFace: return 0xCCCCCC;  // pale grey
+    case IconColour::buttonEdge: return 0x808080;  // dark grey
+    }
+    return 0;
+}
+
 // pixels[row][column], row 0 at the top.
 template <std::size_t N>
 using IconPicture = std::array<std::array<IconColour, N>, N>;

@@ -50,6 +50,19 @@ constexpr std::uint8_t paletteIndex(IconColour c)
     return 0;
 }
 
+// The theme's icon files show the very colours the resource does.
+constexpr bool sameColoursAsTheTheme()
+{
+    for (auto c : {IconColour::ground, IconColour::frame, IconColour::titleBar, IconColour::window, IconColour::text,
+                   IconColour::buttonFace, IconColour::buttonEdge}) {
+        const Bgr stored = standardColours[paletteIndex(c)];
+        if ((std::uint32_t{stored.red} << 16 | std::uint32_t{stored.green} << 8 | stored.blue) != iconColourRgb(c))
+            return false;
+    }
+    return true;
+}
+static_assert(sameColoursAsTheTheme());
+
 constexpr std::size_t rowBytes(std::size_t width, std::size_t bitsPerPixel)
 {
     return (width * bitsPerPixel + 31) / 32 * 4;

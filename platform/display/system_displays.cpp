@@ -81,6 +81,22 @@ std::string loadError()
     return printableText(reason ? reason : "unknown error");
 }
 
+// The desktop's display modules come in one package: a server is named but
+// its module is not installed, and the user is told which package to install
+// (not the path that could not be loaded).
+constexpr const char* desktopPackage = MERIVOX_DESKTOP_PACKAGE;
+
+bool moduleInstalled(const DisplayModule& module)
+{
+    const std::string directory = programDirectory();
+    return directory.empty() || access((directory + moduleDirectory + module.file).c_str(), F_OK) == 0;
+}
+
+void sayNotInstalled(const std::string& displays)
+{
+    std::fprintf(stderr, "merivox2: no %s support: install the package %s\n", displays.c_str(), desktopPackage);
+}
+
 bool serverNamed(const DisplayModule& module)
 {
     const char* server = std::getenv(module.serverVariable);
@@ -154,6 +170,10 @@ std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const Displa
                          module.serverVariable);
             return nullptr;
         }
+        if (!moduleInstalled(module)) {
+            sayNotInstalled(module.name);
+            return nullptr;
+        }
         return openModuleDisplay(module, data);
     }
     if (choice == terminalChoice)
@@ -167,12 +187,19 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
 {
     if (const char* choice = std::getenv(choiceVariable); choice && *choice)
         return openChosenDisplay(choice, data);
+    std::string notInstalled;  // one line for all of them
     for (const DisplayModule& module : displayModules) {
         if (!serverNamed(module))
             continue;
+        if (!moduleInstalled(module)) {
+            notInstalled += (notInstalled.empty() ? "" : " or ") + std::string(module.name);
+            continue;
+        }
         if (auto display = openModuleDisplay(module, data))
             return display;
     }
+    if (!notInstalled.empty())
+        sayNotInstalled(notInstalled);
     return openTerminal(data, "no display and no terminal to show the popup on",
                         "no display to show the popup on, and");
 }

@@ -9,6 +9,7 @@
 #include "platform/x11/client_leader.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/icon.h"
+#include "platform/x11/icon_sizes.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
 
@@ -215,7 +216,7 @@ bool X11Display::createWindow(const WindowState& state)
     if (topLevel) {
         if (!iconDecoded) {
             iconDecoded = true;
-            icon = decodeIconResource(iconResource);
+            icon = withIconSizes(decodeIconResource(iconResource));
         }
         if (!clientLeader) {
             clientLeader = createClientLeader(*connection);

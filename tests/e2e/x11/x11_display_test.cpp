@@ -149,7 +149,9 @@ TEST_F(X11DisplayTest, TheFrameCarriesWhatWindowManagersRead)
     auto motif = inspector.property(frame, "_MOTIF_WM_HINTS");
     ASSERT_EQ(motif.values.size(), 5u);
     EXPECT_EQ(motif.values[2], (1L << 1) | (1L << 3));  // border and title, nothing else
-    EXPECT_EQ(inspector.property(frame, "_NET_WM_ICON").values.size(), 2u + 32 * 32 + 2 + 40 * 40);
+    // Every size of platform::x11::iconSides, each with its width and height.
+    EXPECT_EQ(inspector.property(frame, "_NET_WM_ICON").values.size(),
+              6 * 2u + 16 * 16 + 24 * 24 + 32 * 32 + 40 * 40 + 48 * 48 + 64 * 64);
 
     XSizeHints hints{};
     long supplied = 0;

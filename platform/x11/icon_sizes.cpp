@@ -1,0 +1,117 @@
+#include "platform/x11/icon_sizes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+namespace platform::x11 {
+namespace {
+
+struct Icon {
+    unsigned width = 0, height = 0;
+    const std::uint32_t* pixels = nullptr;
+};
+
+std::optional<std::vector<Icon>> split(const std::vector<std::uint32_t>& icons)
+{
+    std::vector<Icon> found;
+    for (std::size_t at = 0; at < icons.size();) {
+        if (icons.size() - at < 2)
+            return std::nullopt;
+        const std::uint64_t count = std::uint64_t{icons[at]} * icons[at + 1];
+        if (icons[at] == 0 || icons[at + 1] == 0 || count > icons.size() - at - 2)
+            return std::nullopt;
+        found.push_back({icons[at], icons[at + 1], icons.data() + at + 2});
+        at += 2 + count;
+    }
+    return found;
+}
+
+// The square icon to scale to side: one whose side it divides or that
+// divides it (whole pixels stay whole), the larger first; else the smallest
+// larger one (shrinking keeps detail), else the largest.
+const Icon* sourceFor(const std::vector<Icon>& icons, unsigned side)
+{
+    const Icon* exact = nullptr;
+    const Icon* larger = nullptr;
+    const Icon* largest = nullptr;
+    for (const Icon& icon : icons) {
+        if (icon.width != icon.height)
+            continue;
+        const unsigned s = icon.width;
+        if ((s % side == 0 || side % s == 0) && (!exact || s > exact->width))
+            exact = &icon;
+        if (s > side && (!larger || s < larger->width))
+            larger = &icon;
+        if (!largest || s > largest->width)
+            largest = &icon;
+    }
+    return exact ? exact : larger ? larger : largest;
+}
+
+// Area averaging: each new pixel is the mean of the source area it covers,
+// its colour weighted by alpha so that transparent pixels lend it none.
+void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& out)
+{
+    out.push_back(side);
+    out.push_back(side);
+    const double step = static_cast<double>(from.width) / side;
+    for (unsigned y = 0; y < side; ++y) {
+        const double top = y * step, bottom = (y + 1) * step;
+        for (unsigned x = 0; x < side; ++x) {
+            const double left = x * step, right = (x + 1) * step;
+            double alpha = 0, red = 0, green = 0, blue = 0;
+            for (auto sy = static_cast<unsigned>(top); sy < std::min<double>(std::ceil(bottom), from.height); ++sy) {
+                const double dy = std::min<double>(bottom, sy + 1) - std::max<double>(top, sy);
+                for (auto sx = static_cast<unsigned>(left); sx < std::min<double>(std::ceil(right), from.width); ++sx) {
+                    const double weight = dy * (std::min<double>(right, sx + 1) - std::max<double>(left, sx));
+                    const std::uint32_t p = from.pixels[std::size_t(sy) * from.width + sx];
+                    const double a = weight * (p >> 24) / 255.0;
+                    alpha += a;
+                    red += a * (p >> 16 & 0xff);
+                    green += a * (p >> 8 & 0xff);
+                    blue += a * (p & 0xff);
+                }
+            }
+            if (alpha <= 0) {
+                out.push_back(0);
+                continue;
+            }
+            auto channel = [](double value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))); };
+            out.push_back(channel(alpha / (step * step) * 255.0) << 24 | channel(red / alpha) << 16
+                          | channel(green / alpha) << 8 | channel(blue / alpha));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> withIconSizes(const std::vector<std::uint32_t>& icons)
+{
+    const auto given = split(icons);
+    if (!given || given->empty())
+        return icons;
+    std::vector<Icon> all = *given;
+    std::vector<std::vector<std::uint32_t>> made;
+    made.reserve(std::size(iconSides));  // the pointers into them stay valid
+    for (unsigned side : iconSides) {
+        const bool present = std::any_of(given->begin(), given->end(),
+                                         [side](const Icon& icon) { return icon.width == side && icon.height == side; });
+        const Icon* source = present ? nullptr : sourceFor(*given, side);
+        if (!source)
+            continue;
+        appendScaled(*source, side, made.emplace_back());
+        all.push_back({side, side, made.back().data() + 2});
+    }
+    std::stable_sort(all.begin(), all.end(), [](const Icon& a, const Icon& b) { return a.width < b.width; });
+    std::vector<std::uint32_t> out;
+    for (const Icon& icon : all) {
+        out.push_back(icon.width);
+        out.push_back(icon.height);
+        out.insert(out.end(), icon.pixels, icon.pixels + std::size_t(icon.width) * icon.height);
+    }
+    return out;
+}
+
+}  // namespace platform::x11
