@@ -1,6 +1,7 @@
 #!/bin/sh
-# `cmake --install` into a scratch prefix: the program in bin/, runnable, and
-# the manual page in share/man/man1/, readable by man.
+# `cmake --install` into a scratch prefix: the program in bin/, runnable, the
+# manual page in share/man/man1/, readable by man, the desktop entry and the
+# icon in the hicolor theme; nothing that only the packages carry.
 #   check_install.sh <build dir> <version>
 set -eu
 build=$1
@@ -15,9 +16,17 @@ cmake --install "$build" --prefix "$scratch/usr" >"$scratch/install.log" 2>&1 ||
 [ -x "$scratch/usr/bin/merivox2" ] || fail "bin/merivox2 missing or not executable"
 [ -f "$scratch/usr/share/man/man1/merivox2.1.gz" ] || fail "share/man/man1/merivox2.1.gz missing"
 # The displays and the accessibility bridge are modules the program loads from ../lib/merivox2.
-for module in merivox2-tty.so merivox2-x11.so merivox2-wayland.so merivox2-a11y.so; do
+for module in merivox2-tty.so merivox2-x11.so merivox2-wayland.so merivox2-shaping.so merivox2-fontconfig.so \
+              merivox2-a11y.so; do
     [ -f "$scratch/usr/lib/merivox2/$module" ] || fail "lib/merivox2/$module missing"
 done
+[ -f "$scratch/usr/share/applications/merivox2.desktop" ] || fail "share/applications/merivox2.desktop missing"
+for icon in 16x16/apps/merivox2.png 48x48/apps/merivox2.png 256x256/apps/merivox2.png scalable/apps/merivox2.svg; do
+    [ -f "$scratch/usr/share/icons/hicolor/$icon" ] || fail "share/icons/hicolor/$icon missing"
+done
+# The -dbgsym packages' documents and lintian's overrides are the packages' own.
+[ ! -e "$scratch/usr/share/lintian" ] || fail "share/lintian installed outside a package"
+ls "$scratch/usr/share/doc" 2>/dev/null | grep -q dbgsym && fail "a -dbgsym package's documents installed"
 
 # The installed program runs from its new place (no path into the build tree).
 version_text=$("$scratch/usr/bin/merivox2" --version) || fail "installed merivox2 --version failed"
