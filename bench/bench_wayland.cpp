@@ -49,6 +49,7 @@ struct Peer {
     std::vector<std::string> argv;
     std::vector<std::string> environment;  // besides the session's
     bool coldXWayland = false;             // each sample on a fresh sway
+    bool endsOnEscape = true;              // else by its own time-out: no exit time
 };
 
 struct Sample {
@@ -187,7 +188,7 @@ int main(int argc, char** argv)
         if (onPath("xmessage"))
             peers.push_back({"xmessage XWayland",
                              {"xmessage", "-timeout", "3", "-buttons", "Yes:10,No:20", "Disk full\nContinue?"},
-                             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}});
+                             {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, false, false});
     }
     const std::size_t floor = 0;
 
@@ -241,9 +242,12 @@ int main(int argc, char** argv)
         if (peers[p].name.rfind("xmessage", 0) == 0)
             xmessage = p;
         const double shown = figure(p, &Sample::shownSeconds), exit = figure(p, &Sample::exitSeconds);
-        std::printf("%-18s %8.1f (%5.2f) %8.1f (%5.2f) %8.2f (%4.2f) %8.2f %8.2f %9.2f %14.1f\n",
-                    peers[p].name.c_str(), shown * 1e3, shown / figure(floor, &Sample::shownSeconds), exit * 1e3,
-                    exit / figure(floor, &Sample::exitSeconds), uss(p), uss(p) / uss(floor),
+        char exitFigure[32] = "               -";
+        if (peers[p].endsOnEscape)
+            std::snprintf(exitFigure, sizeof exitFigure, "%8.1f (%5.2f)", exit * 1e3,
+                          exit / figure(floor, &Sample::exitSeconds));
+        std::printf("%-18s %8.1f (%5.2f) %s %8.2f (%4.2f) %8.2f %8.2f %9.2f %14.1f\n", peers[p].name.c_str(),
+                    shown * 1e3, shown / figure(floor, &Sample::shownSeconds), exitFigure, uss(p), uss(p) / uss(floor),
                     memory(p, &bench::MemoryUse::pssMiB), memory(p, &bench::MemoryUse::rssMiB),
                     figure(p, &Sample::peakMiB),
                     figureOf(idleSamples[p], [](const Sample& s) { return s.wakeupsPerSecond; }));
