@@ -257,15 +257,23 @@ DISPLAY=$display xprop -id "$(head -1 "$scratch/x11.window")" WM_CLASS | grep -q
     fail "the X11 window's class is not the desktop entry's: $(DISPLAY=$display xprop -id "$(head -1 "$scratch/x11.window")" WM_CLASS)"
 wait "$class_pid" || :
 
+# The program package alone, X11 chosen: the line names the package.
+alone="$scratch/alone"
+new_root "$alone"
+in_root "$alone" -i "$program_deb" >"$scratch/dpkg-alone.log" 2>&1 ||
+    { cat "$scratch/dpkg-alone.log" >&2; fail "dpkg could not install merivox2 alone"; }
+status=0
+MERIVOX_DISPLAY=x11 DISPLAY=$display setsid --wait "$alone/usr/bin/merivox2" "X11 chosen" /T:1 </dev/null \
+    2>"$scratch/chosen.err" || status=$?
+[ "$status" = 0 ] || fail "merivox2 alone with X11 chosen ended with $status, not 0"
+[ "$(cat "$scratch/chosen.err")" = "merivox2: no X11 support: install the package $desktop_package" ] ||
+    { cat "$scratch/chosen.err" >&2; fail "merivox2 alone with X11 chosen does not name $desktop_package"; }
+
 # Wayland on a private sway: the module and the shaping module are found
 # where the package put them, and the window's app id is the desktop
 # entry's name. Then the program package alone on the same desktop, X11
 # named too: one line names the desktop package (no module's path), and
 # with no terminal either the popup ends with 0.
-alone="$scratch/alone"
-new_root "$alone"
-in_root "$alone" -i "$program_deb" >"$scratch/dpkg-alone.log" 2>&1 ||
-    { cat "$scratch/dpkg-alone.log" >&2; fail "dpkg could not install merivox2 alone"; }
 cat >"$scratch/wayland.sh" <<SCRIPT
 status=0
 env -u DISPLAY setsid --wait "$program" "From the Wayland package: שלום" /T:1 </dev/null 2>"$scratch/wayland.err" || status=\$?
