@@ -78,7 +78,9 @@ void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& o
                 out.push_back(0);
                 continue;
             }
-            auto channel = [](double value) { return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0))); };
+            auto channel = [](double value) {
+                return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0)));
+            };
             out.push_back(channel(alpha / (step * step) * 255.0) << 24 | channel(red / alpha) << 16
                           | channel(green / alpha) << 8 | channel(blue / alpha));
         }
@@ -96,8 +98,9 @@ std::vector<std::uint32_t> withIconSizes(const std::vector<std::uint32_t>& icons
     std::vector<std::vector<std::uint32_t>> made;
     made.reserve(std::size(iconSides));  // the pointers into them stay valid
     for (unsigned side : iconSides) {
-        const bool present = std::any_of(given->begin(), given->end(),
-                                         [side](const Icon& icon) { return icon.width == side && icon.height == side; });
+        const bool present = std::any_of(given->begin(), given->end(), [side](const Icon& icon) {
+            return icon.width == side && icon.height == side;
+        });
         const Icon* source = present ? nullptr : sourceFor(*given, side);
         if (!source)
             continue;

@@ -32,7 +32,8 @@ std::map<std::string, std::string> chunks(const std::string& file)
     for (std::size_t at = 8; at + 12 <= file.size();) {
         const std::uint32_t length = bigEndian(file, at);
         const std::string typeAndData = file.substr(at + 4, 4 + length);
-        const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()));
+        const auto crc =
+            crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), static_cast<uInt>(typeAndData.size()));
         EXPECT_EQ(bigEndian(file, at + 8 + length), crc) << typeAndData.substr(0, 4);
         found[typeAndData.substr(0, 4)] += typeAndData.substr(4);
         at += 12 + length;
