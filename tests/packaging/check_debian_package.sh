@@ -149,6 +149,15 @@ for elf in $elf_files; do
     [ -f "$debug" ] || fail "no debugging information for $name (build id $build_id)"
     readelf -S -W "$debug" 2>/dev/null | grep -qE ' \.(debug_info|symtab) ' || fail "the debug file of $name has no symbols"
 done
+# The program and the modules written in C++ share the system's C++ runtime
+# (the shaping and font-matching modules use none).
+for name in usr/bin/merivox2 usr/lib/merivox2/merivox2-tty.so usr/lib/merivox2/merivox2-x11.so \
+            usr/lib/merivox2/merivox2-wayland.so usr/lib/merivox2/merivox2-a11y.so; do
+    for library in libstdc++.so.6 libgcc_s.so.1; do
+        readelf -d "$unpacked/$name" | grep -qF "Shared library: [$library]" ||
+            fail "$name does not load $library"
+    done
+done
 
 # The desktop entry that the popup's Wayland app id and X11 class match, and
 # its icon in the hicolor theme at the usual sizes, each PNG of its size.
