@@ -76,6 +76,20 @@ struct DisplayEvent {
     USHORT virtualKey = 0;   // VK_* when KC_VIRTUALKEY is set
     char32_t character = 0;  // the character typed when KC_CHAR is set
 
+    // A key as the keyboard gave it, for assistive technology that hears
+    // every key before the popup does. Set on key events from a display that
+    // was asked to report every key (reportEveryKey); such a display also
+    // reports releases and keys the popup does not answer, as key events
+    // whose keyFlags hold neither KC_CHAR nor KC_VIRTUALKEY.
+    struct KeyStroke {
+        std::uint32_t keysym = 0;     // X/XKB keysym, Shift and Caps Lock applied
+        std::uint32_t keycode = 0;    // the key's code as X numbers keys
+        std::uint32_t modifiers = 0;  // X's modifier mask while it was pressed (ShiftMask, ControlMask, ...)
+        std::uint32_t timeMs = 0;     // the server's time stamp of the key
+        bool released = false;
+    };
+    std::optional<KeyStroke> stroke;
+
     // A key: KC_VIRTUALKEY when virtualKey is not 0, KC_CHAR when character
     // is not 0, and the shift-state flags (KC_SHIFT, KC_CTRL, KC_ALT) given.
     static constexpr DisplayEvent keyPress(USHORT virtualKey, char32_t character, USHORT shiftFlags = 0)
@@ -135,6 +149,15 @@ public:
     virtual bool setWaitSource(WaitSource* source)
     {
         (void)source;
+        return false;
+    }
+
+    // From now on reports every key press and release with its KeyStroke
+    // (see DisplayEvent::stroke). A display that cannot returns false and
+    // goes on reporting only the keys the popup answers.
+    virtual bool reportEveryKey(bool on)
+    {
+        (void)on;
         return false;
     }
 

@@ -4,6 +4,7 @@
 
 #include "platform/a11y/atspi_names.h"
 #include "platform/a11y/event_signals.h"
+#include "platform/a11y/key_notification.h"
 
 namespace platform::a11y {
 
@@ -16,6 +17,9 @@ std::unique_ptr<AccessibleDisplay> AccessibleDisplay::open(std::unique_ptr<Displ
     });
     if (!display->bus || !shown->setWaitSource(display.get()))
         return nullptr;
+    // Assistive technology hears every key first; a display that cannot
+    // report them all passes its keys straight to the popup.
+    shown->reportEveryKey(true);
     display->shown = std::move(shown);
     display->server.setBusName(display->bus->uniqueName());
     display->embed();
@@ -101,15 +105,30 @@ void AccessibleDisplay::activateWindow(HWND window)
 
 std::optional<DisplayEvent> AccessibleDisplay::waitEvent(std::optional<std::uint64_t> deadlineMs)
 {
-    if (!clicks.empty()) {
-        DisplayEvent next = clicks.front();
-        clicks.pop_front();
-        return next;
-    }
-    std::optional<DisplayEvent> event = shown->waitEvent(deadlineMs);
-    if (event)
+    for (;;) {
+        if (!clicks.empty()) {
+            DisplayEvent next = clicks.front();
+            clicks.pop_front();
+            return next;
+        }
+        std::optional<DisplayEvent> event = shown->waitEvent(deadlineMs);
+        if (!event)
+            return event;
+        if (event->kind == DisplayEvent::Kind::key && !answersKey(*event))
+            continue;
         followFocus(*event);
-    return event;
+        return event;
+    }
+}
+
+// A key goes to the listeners first; the popup answers presses that none
+// consumed. Releases and keys the popup has no use for were reported for
+// the listeners only.
+bool AccessibleDisplay::answersKey(const DisplayEvent& key)
+{
+    if (key.stroke && keyConsumed(*bus, *key.stroke))
+        return false;
+    return (key.keyFlags & (KC_CHAR | KC_VIRTUALKEY)) != 0 && !(key.stroke && key.stroke->released);
 }
 
 // The user switching to another program and back: heard as the dialog

@@ -3,6 +3,8 @@
 // the window states it passes on, serves that tree on the accessibility bus
 // and turns a screen reader's "click" into the same press and release a
 // pointer makes, so the window layer handles it exactly as a real click.
+// Every key is offered to the screen reader's keystroke listeners before
+// the popup sees it; a key one of them consumed never reaches the popup.
 #pragma once
 
 #include "platform/a11y/accessible_tree.h"
@@ -50,6 +52,7 @@ private:
 
     void embed();
     void followFocus(const DisplayEvent& event);
+    bool answersKey(const DisplayEvent& key);
     bool press(HWND button);
     void publishChanges();
 

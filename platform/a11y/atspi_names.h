@@ -9,6 +9,8 @@ inline constexpr const char* objectPathBase = "/org/a11y/atspi/accessible";
 inline constexpr const char* cachePath = "/org/a11y/atspi/cache";
 inline constexpr const char* nullPath = "/org/a11y/atspi/null";
 inline constexpr const char* registryName = "org.a11y.atspi.Registry";
+inline constexpr const char* deviceEventControllerPath = "/org/a11y/atspi/registry/deviceeventcontroller";
+inline constexpr const char* deviceEventControllerInterface = "org.a11y.atspi.DeviceEventController";
 
 inline constexpr const char* accessibleInterface = "org.a11y.atspi.Accessible";
 inline constexpr const char* applicationInterface = "org.a11y.atspi.Application";

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
@@ -106,6 +107,34 @@ void BusConnection::call(DBusMessage* message, ReplyHandler onReply)
     if (!lost && dbus_connection_send(connection, message, &serial))
         pendingReplies[serial] = std::move(onReply);
     dbus_message_unref(message);
+}
+
+DBusMessage* BusConnection::callBounded(DBusMessage* message, int timeoutMs)
+{
+    dbus_uint32_t serial = 0;
+    const bool sent = !lost && dbus_connection_send(connection, message, &serial);
+    dbus_message_unref(message);
+    if (!sent)
+        return nullptr;
+    DBusMessage* reply = nullptr;
+    pendingReplies[serial] = [&reply](DBusMessage* answer) { reply = dbus_message_ref(answer); };
+    const std::int64_t deadline = monotonicMs() + timeoutMs;
+    work(false, true);
+    while (!reply && !lost) {
+        const WaitSource::Watch wanted = watch();
+        const std::int64_t now = monotonicMs();
+        if (wanted.fd < 0 || now >= deadline)
+            break;
+        pollfd descriptor{wanted.fd, static_cast<short>((wanted.input ? POLLIN : 0) | (wanted.output ? POLLOUT : 0)),
+                          0};
+        const int ready = poll(&descriptor, 1, static_cast<int>(deadline - now));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready > 0)
+            work((descriptor.revents & (POLLIN | POLLHUP | POLLERR)) != 0, (descriptor.revents & POLLOUT) != 0);
+    }
+    pendingReplies.erase(serial);
+    return reply;
 }
 
 // --- the wait -------------------------------------------------------------------

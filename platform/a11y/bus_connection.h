@@ -36,6 +36,11 @@ public:
     void send(DBusMessage* message);
     // Sends a method call whose reply comes to onReply when the wait reads it.
     void call(DBusMessage* message, ReplyHandler onReply);
+    // Sends a method call (taking it over) and waits at most timeoutMs for
+    // its reply, serving the bus meanwhile (the peer may call us back
+    // before it answers). Returns the reply for the caller to unref, or null
+    // at the bound or when the bus is lost; a late reply is dropped.
+    DBusMessage* callBounded(DBusMessage* message, int timeoutMs);
 
     // What the coming wait must watch, and the work after it.
     WaitSource::Watch watch() const;

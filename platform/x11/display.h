@@ -52,6 +52,7 @@ public:
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
     bool setWaitSource(WaitSource* source) override;
+    bool reportEveryKey(bool on) override;
 
     std::uint64_t nowMs() const override;
     void sleepMs(ULONG milliseconds) override;
@@ -110,6 +111,7 @@ private:
     // Events
     std::optional<DisplayEvent> translate(XEvent& event);
     std::optional<DisplayEvent> translateKey(XKeyEvent& event, WindowRecord& record);
+    std::optional<DisplayEvent> strokeOnly(XKeyEvent& event, WindowRecord& record);
     // A release that the server sends with the next press of a repeating key.
     bool isRepeat(const XKeyEvent& release);
     HWND windowAt(WindowRecord& eventWindow, int x, int y);
@@ -128,6 +130,7 @@ private:
     ModalGrab modalGrab;
     HeldKeys heldKeys;
     bool repeatsWithoutReleases = false;
+    bool everyKey = false;  // releases and unanswered keys too, with their strokes
     HWND modalWindow = NULLHANDLE;
     HWND activationPending = NULLHANDLE;
     std::span<const std::uint8_t> iconResource;  // decoded when the first frame is made

@@ -188,10 +188,14 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
     case KeyPress:
         noteUserAction(*record, event.xkey.time);
         return translateKey(event.xkey, *record);
-    case KeyRelease:
-        if (!isRepeat(event.xkey))
-            heldKeys.released(event.xkey.keycode);
-        return std::nullopt;
+    case KeyRelease: {
+        if (isRepeat(event.xkey))
+            return std::nullopt;
+        // A key held since before the focus came: its press went unheard, so does its release.
+        const bool unheard = heldKeys.ignores(event.xkey.keycode);
+        heldKeys.released(event.xkey.keycode);
+        return everyKey && !unheard ? strokeOnly(event.xkey, *record) : std::nullopt;
+    }
     case ButtonPress:
     case ButtonRelease:
         if (event.type == ButtonPress)
@@ -230,11 +234,36 @@ std::optional<DisplayEvent> X11Display::translateKey(XKeyEvent& event, WindowRec
     char ignored[8];
     XLookupString(&event, ignored, sizeof ignored, &keysym, nullptr);
     auto key = keyEvent(keysym, event.state);
-    if (!key)
+    if (!key && !everyKey)
         return std::nullopt;
+    if (!key)
+        key = DisplayEvent{};
     WindowRecord* frame = frameOf(record);
     key->window = frame ? frame->state.handle : record.state.handle;
+    if (everyKey)
+        key->stroke = DisplayEvent::KeyStroke{static_cast<std::uint32_t>(keysym), event.keycode, event.state,
+                                              static_cast<std::uint32_t>(event.time), false};
     return key;
+}
+
+// A release as assistive technology hears it; the popup answers presses only.
+std::optional<DisplayEvent> X11Display::strokeOnly(XKeyEvent& event, WindowRecord& record)
+{
+    KeySym keysym = NoSymbol;
+    char ignored[8];
+    XLookupString(&event, ignored, sizeof ignored, &keysym, nullptr);
+    DisplayEvent key;
+    WindowRecord* frame = frameOf(record);
+    key.window = frame ? frame->state.handle : record.state.handle;
+    key.stroke = DisplayEvent::KeyStroke{static_cast<std::uint32_t>(keysym), event.keycode, event.state,
+                                         static_cast<std::uint32_t>(event.time), true};
+    return key;
+}
+
+bool X11Display::reportEveryKey(bool on)
+{
+    everyKey = on;
+    return true;
 }
 
 bool X11Display::isRepeat(const XKeyEvent& release)

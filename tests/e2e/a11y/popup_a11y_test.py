@@ -417,6 +417,126 @@ def screen_reader(session, x):
     expect_exit(popup, 10, "OK through its action")
 
 
+class KeystrokeListener:
+    """A keystroke listener registered as Orca registers its own: every
+    modifier combination, presses and releases, synchronous and preemptive
+    (it may consume a key). It consumes the keysyms in consume, and when
+    hang_until is set it does not answer the first press until that holds."""
+
+    REGISTRY_TIMEOUT_S = 3.0  # the registry gives up on a listener after this long
+
+    def __init__(self, consume=(), hang_until=None):
+        self.consume = set(consume)
+        self.hang_until = hang_until
+        self.hung_for = None
+        self.seen = []  # (pressed, keysym, keycode, modifiers, text, is_text, consumed)
+        pyatspi.Registry.registerKeystrokeListener(
+            self._on_key, mask=pyatspi.allModifiers(),
+            kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True, preemptive=True)
+
+    def _on_key(self, event):
+        pressed = event.type == pyatspi.KEY_PRESSED_EVENT
+        if pressed and self.hang_until and self.hung_for is None:
+            started = time.monotonic()
+            while not self.hang_until() and time.monotonic() - started < HANG_SECONDS:
+                time.sleep(0.005)
+            self.hung_for = time.monotonic() - started
+        consumed = event.id in self.consume
+        self.seen.append((pressed, event.id, event.hw_code, event.modifiers, event.event_string, event.is_text,
+                          consumed))
+        return consumed
+
+    def released(self, keysym):
+        return any(not pressed and sym == keysym for pressed, sym, *_ in self.seen)
+
+    def close(self):
+        pyatspi.Registry.deregisterKeystrokeListener(
+            self._on_key, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
+
+
+def type_keys(desktop, *keys):
+    """Types keys while this process keeps serving its listener."""
+    typing = subprocess.Popen(["xdotool", "key"] + list(keys), env=dict(os.environ, DISPLAY=desktop.display),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for(lambda: typing.poll() is not None, "xdotool key %s" % " ".join(keys))
+
+
+def keycode_of(desktop, keysym_name):
+    out = desktop.x.run(["xmodmap", "-pke"]).stdout
+    for line in out.splitlines():
+        fields = line.split()
+        if len(fields) > 3 and keysym_name in fields[3:]:
+            return int(fields[1])
+    raise AssertionError("no keycode for %s" % keysym_name)
+
+
+RETURN, KP_ENTER, LETTER_N = 0xff0d, 0xff8d, ord("n")
+SHIFT_MASK = 1
+
+
+def keystrokes(session, x):
+    """Every key goes to the screen reader's keystroke listeners first, as
+    the toolkits' bridges send it (press and release, keysym, keycode,
+    modifiers, text); a key a listener consumed presses nothing."""
+    popup = Popup(x, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+    popup.dialog()
+    listener = KeystrokeListener(consume={RETURN, KP_ENTER, LETTER_N})
+    try:
+        # (keys typed, the keysym whose release shows the press was decided,
+        #  what the listener hears of the press: keysym, text, is_text, shift held)
+        cases = ((["Return"], RETURN, (RETURN, "Return", "Return", True, False)),
+                 (["KP_Enter"], KP_ENTER, (KP_ENTER, "KP_Enter", "KP_Enter", True, False)),
+                 (["n"], LETTER_N, (LETTER_N, "n", "n", True, False)),
+                 (["alt+n"], LETTER_N, (LETTER_N, "n", "n", True, False)))
+        for keys, last, (keysym, name, text, is_text, shifted) in cases:
+            listener.seen.clear()
+            type_keys(x, *keys)
+            wait_for(lambda: listener.released(last), "the release of %s heard" % keys)
+            check(popup.proc.poll() is None, "%s pressed a button although consumed: exit %r"
+                  % (keys, popup.proc.returncode))
+            presses = [e for e in listener.seen if e[0] and e[1] == keysym]
+            check(len(presses) == 1, "%s: one press heard: %r" % (keys, listener.seen))
+            _, _, keycode, modifiers, heard_text, heard_is_text, _ = presses[0]
+            check(keycode == keycode_of(x, name), "%s: keycode %d" % (keys, keycode))
+            check(heard_text == text and bool(heard_is_text) == is_text,
+                  "%s: text %r, is_text %r" % (keys, heard_text, heard_is_text))
+            check(bool(modifiers & SHIFT_MASK) == shifted, "%s: modifiers %#x" % (keys, modifiers))
+        # The Alt chord's modifier is heard as a key of its own, and held in the letter's mask.
+        check(any(e[0] and e[4].startswith("Alt") for e in listener.seen), "Alt heard: %r" % listener.seen)
+        check(all(e[3] & 8 for e in listener.seen if e[0] and e[1] == LETTER_N), "Alt held with n: %r" % listener.seen)
+        # Shift+Tab is not consumed: it moves the focus, and its text is its keysym's name.
+        listener.seen.clear()
+        type_keys(x, "shift+Tab")
+        wait_for(lambda: listener.released(0xff09) or listener.released(0xfe20), "the release of Shift+Tab")
+        tab = [e for e in listener.seen if e[0] and e[1] in (0xff09, 0xfe20)]
+        check(tab and tab[0][3] & SHIFT_MASK and not tab[0][6], "Shift+Tab heard with Shift: %r" % listener.seen)
+        # What no listener consumes reaches the popup: Enter presses the focused button.
+        listener.consume.clear()
+        type_keys(x, "Return")
+        expect_exit(popup, 20, "Enter on No after Shift+Tab, not consumed")
+    finally:
+        listener.close()
+
+
+def hung_keystroke_listener(session, x):
+    """A listener that does not answer costs the popup the bound, not the
+    registry's own 3 s wait: the key is answered while the listener still hangs."""
+    popup = Popup(x, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+    popup.dialog()
+    listener = KeystrokeListener(consume={RETURN}, hang_until=lambda: popup.proc.poll() is not None)
+    try:
+        typing = subprocess.Popen(["xdotool", "key", "Return"], env=dict(os.environ, DISPLAY=x.display))
+        # The listener hangs inside its first press until the popup has ended.
+        wait_for(lambda: listener.hung_for is not None, "the hung listener's first press")
+        typing.wait(HANG_SECONDS)
+        print("     popup answered %.3f s into the listener's hang" % listener.hung_for)
+        check(listener.hung_for < KeystrokeListener.REGISTRY_TIMEOUT_S,
+              "the popup waited %.3f s for the hung listener" % listener.hung_for)
+        expect_exit(popup, 10, "Enter handled by the popup past the bound")
+    finally:
+        listener.close()
+
+
 def wayland_two_buttons(session, desktop):
     """The same tree and events from the Wayland display."""
     two_buttons(session, desktop)
@@ -479,10 +599,11 @@ def wayland_switching_away(session, desktop):
 
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
                                  texts, bus_lost, off, screen_reader, wayland_two_buttons,
-                                 switching_away, wayland_switching_away)}
+                                 switching_away, wayland_switching_away, keystrokes, hung_keystroke_listener)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
-                   "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away"}
+                   "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away",
+                   "keystrokes", "hung_keystroke_listener"}
 
 
 def give_up(signum, frame):
