@@ -320,6 +320,7 @@ void X11Display::destroyWindow(HWND window)
     if (window == modalWindow) {
         modalGrab.release(*connection);
         modalWindow = NULLHANDLE;
+        watchActiveWindow(false);
     }
     if (window == activationPending)
         activationPending = NULLHANDLE;
@@ -387,6 +388,7 @@ bool X11Display::setSystemModalWindow(HWND window)
             setKeepAbove(*connection, previous->xwindow, false, previous->mapped);
         modalGrab.release(*connection);
         modalWindow = NULLHANDLE;
+        watchActiveWindow(false);
         return true;
     }
     WindowRecord* record = find(window);
@@ -396,10 +398,31 @@ bool X11Display::setSystemModalWindow(HWND window)
         modalGrab.release(*connection);
     modalWindow = window;
     modalGrab.want(record->xwindow);
+    watchActiveWindow(true);
     setKeepAbove(*connection, record->xwindow, true, record->mapped);
     if (record->mapped)
         modalGrab.attempt(*connection, nowMs());
     return true;
+}
+
+// The root's properties are heard only while a popup is system-modal.
+void X11Display::watchActiveWindow(bool on)
+{
+    XSelectInput(connection->display(), connection->root(), on ? PropertyChangeMask : NoEventMask);
+}
+
+// Another top-level became active while the system-modal popup holds the
+// keyboard: the window manager draws it active, yet what is typed there
+// answers the popup. The popup asks to be active and in front again.
+void X11Display::keepModalInFront()
+{
+    WindowRecord* frame = find(modalWindow);
+    if (!frame || !frame->xwindow || !frame->mapped || !windowManager || !modalGrab.holdsKeyboard())
+        return;
+    const Window active = activeWindow(*connection);
+    if (active == 0 || handles.contains(active))
+        return;
+    reclaimActivation(*connection, frame->xwindow, lastServerTime);
 }
 
 void X11Display::whenMapped(WindowRecord& frame)

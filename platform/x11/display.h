@@ -91,6 +91,8 @@ private:
     // records stay for the window layer, without X windows behind them.
     void forgetDestroyed(WindowRecord& frame);
     void giveFocus(WindowRecord& frame);
+    void watchActiveWindow(bool on);
+    void keepModalInFront();
     void noteUserAction(WindowRecord& record, Time time);
     void completeStartup(Window from);
     HWND firstFrame() const;

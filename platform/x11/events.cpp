@@ -141,6 +141,12 @@ std::optional<DisplayEvent> X11Display::translate(XEvent& event)
         XRefreshKeyboardMapping(&event.xmapping);
         return std::nullopt;
     }
+    if (event.type == PropertyNotify && event.xproperty.window == connection->root()) {
+        lastServerTime = event.xproperty.time;
+        if (event.xproperty.atom == connection->atoms().netActiveWindow)
+            keepModalInFront();
+        return std::nullopt;
+    }
     if (event.type == KeymapNotify) {
         // Names no window; only our frames ask for it, right after their FocusIn.
         heldKeys.takeSnapshot(event.xkeymap);

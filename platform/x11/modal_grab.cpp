@@ -1,5 +1,7 @@
 #include "platform/x11/modal_grab.h"
 
+#include <cstdio>
+
 namespace platform::x11 {
 
 void ModalGrab::want(Window window)
@@ -7,6 +9,7 @@ void ModalGrab::want(Window window)
     target = window;
     giveUpAt.reset();
     retryAt.reset();
+    refusalTold = false;
 }
 
 std::optional<std::uint64_t> ModalGrab::attempt(Connection& connection, std::uint64_t nowMs)
@@ -25,8 +28,14 @@ std::optional<std::uint64_t> ModalGrab::attempt(Connection& connection, std::uin
         return std::nullopt;
     if (!giveUpAt)
         giveUpAt = nowMs + retryForMs;
-    if (nowMs >= *giveUpAt)
-        return std::nullopt;  // left an ordinary modal dialog
+    if (nowMs >= *giveUpAt) {
+        // Left an ordinary modal dialog.
+        if (!refusalTold)
+            std::fprintf(stderr, "merivox2: another program holds the %s; the system-modal popup goes on without it\n",
+                         keyboardHeld ? "pointer" : pointerHeld ? "keyboard" : "keyboard and pointer");
+        refusalTold = true;
+        return std::nullopt;
+    }
     retryAt = nowMs + retryEveryMs;
     return retryAt;
 }
@@ -60,6 +69,7 @@ void ModalGrab::release(Connection& connection)
     target = 0;
     giveUpAt.reset();
     retryAt.reset();
+    refusalTold = false;
 }
 
 }  // namespace platform::x11

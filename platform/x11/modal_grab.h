@@ -18,9 +18,11 @@ public:
     void want(Window window);
     Window wanted() const { return target; }
     bool held() const { return keyboardHeld && pointerHeld; }
+    bool holdsKeyboard() const { return keyboardHeld; }
 
     // Tries to take what is not yet held. Returns when to try again, or
-    // nothing when there is nothing more to try.
+    // nothing when there is nothing more to try. Giving up is said once on
+    // stderr; the popup goes on, modal to its own program only.
     std::optional<std::uint64_t> attempt(Connection& connection, std::uint64_t nowMs);
     std::optional<std::uint64_t> nextAttempt() const { return retryAt; }
     // X let the grab go because the window stopped being viewable; nothing
@@ -37,6 +39,7 @@ private:
     bool pointerHeld = false;
     std::optional<std::uint64_t> giveUpAt;
     std::optional<std::uint64_t> retryAt;
+    bool refusalTold = false;  // for this window, until it is released
 };
 
 }  // namespace platform::x11

@@ -22,6 +22,7 @@ constexpr long mwmDecorTitle = 1L << 3;
 constexpr long netWmStateRemove = 0;
 constexpr long netWmStateAdd = 1;
 constexpr long sourceApplication = 1;
+constexpr long sourcePager = 2;
 
 void changeProperty(Connection& connection, Window window, Atom property, Atom type, int format,
                     const void* data, std::size_t count)
@@ -194,6 +195,33 @@ void requestActivation(Connection& connection, Window window)
 {
     const long data[5] = {sourceApplication, CurrentTime, 0, 0, 0};
     sendToRoot(connection, window, connection.atoms().netActiveWindow, data);
+}
+
+void reclaimActivation(Connection& connection, Window window, Time time)
+{
+    // As a pager asks: on the user's behalf, which focus-stealing
+    // prevention does not refuse.
+    const long data[5] = {sourcePager, static_cast<long>(time), 0, 0, 0};
+    sendToRoot(connection, window, connection.atoms().netActiveWindow, data);
+    XRaiseWindow(connection.display(), window);
+}
+
+Window activeWindow(Connection& connection)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(connection.display(), connection.root(), connection.atoms().netActiveWindow, 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data && type == XA_WINDOW && format == 32 && count == 1)
+        active = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return active;
 }
 
 }  // namespace platform::x11

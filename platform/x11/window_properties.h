@@ -42,5 +42,10 @@ bool isIconic(Connection& connection, Window window);
 
 // Asks the window manager to activate the window (_NET_ACTIVE_WINDOW).
 void requestActivation(Connection& connection, Window window);
+// Asks for the window back in front with the focus after another took it,
+// as the user's own choice, and raises it.
+void reclaimActivation(Connection& connection, Window window, Time time);
+// The root's _NET_ACTIVE_WINDOW; 0 when none is set.
+Window activeWindow(Connection& connection);
 
 }  // namespace platform::x11

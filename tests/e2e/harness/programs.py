@@ -78,26 +78,42 @@ class XServer:
 
 
 class WindowManager:
-    """openbox on the server; replace=True takes the screen over from a
-    window manager that runs there already (as a restart does)."""
+    """openbox (or xfwm4) on the server; replace=True takes the screen over
+    from a window manager that runs there already (as a restart does).
+    xfwm4 reads its settings from xfconfd, which its own private session bus
+    starts, in a home of its own; it is kept off the accessibility bus."""
 
-    def __init__(self, xserver, replace=False):
-        require_tools("openbox", "xprop")
+    def __init__(self, xserver, replace=False, program="openbox"):
+        require_tools(program, "xprop")
         self.xserver = xserver
+        self.name = program
+        self.bus = None
+        self.home = None
         previous = self._check_window()
-        args = ["openbox", "--sm-disable"] + (["--replace"] if replace else [])
-        self.proc = subprocess.Popen(args, env=xserver.env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
-        # openbox announces itself (_NET_SUPPORTING_WM_CHECK, a window of its
-        # own) before it handles map requests: it is ready once it has framed
-        # a new window and says it can activate windows.
+        env = xserver.env
+        if program == "xfwm4":
+            require_tools("dbus-daemon")
+            self.home = tempfile.mkdtemp(prefix="merivox2-xfwm4-")
+            env = dict(xserver.env, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                       XDG_CACHE_HOME=os.path.join(self.home, "cache"), NO_AT_BRIDGE="1")
+            self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().decode().strip()
+            args = ["xfwm4", "--compositor=off", "--sm-client-disable"]
+        else:
+            args = ["openbox", "--sm-disable"]
+        args += ["--replace"] if replace else []
+        self.proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A window manager announces itself (_NET_SUPPORTING_WM_CHECK, a
+        # window of its own) before it handles map requests: it is ready once
+        # it has framed a new window and says it can activate windows.
         wait_until(lambda: self._check_window() not in (None, previous),
-                   what="openbox to announce itself")
+                   what="%s to announce itself" % program)
         check(xserver.run(x_probe(), "managed", check=False).returncode == 0,
-              "openbox does not manage a new window")
+              "%s does not manage a new window" % program)
         wait_until(lambda: "_NET_ACTIVE_WINDOW" in xserver.run(
             "xprop", "-root", "_NET_SUPPORTED", check=False).stdout,
-            what="openbox to support _NET_ACTIVE_WINDOW")
+            what="%s to support _NET_ACTIVE_WINDOW" % program)
 
     def _check_window(self):
         result = self.xserver.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
@@ -105,6 +121,10 @@ class WindowManager:
 
     def stop(self):
         stop_process(self.proc)
+        if self.bus:
+            stop_process(self.bus)
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 class Terminal:

@@ -78,6 +78,18 @@ class XClient:
         _xlib.XSync(self.dpy, 0)
         return result == GRAB_SUCCESS
 
+    def hold_keyboard(self):
+        """Grabs the keyboard and keeps it, as a program's own modal wizard
+        does, until release_keyboard."""
+        root = _xlib.XDefaultRootWindow(self.dpy)
+        held = _xlib.XGrabKeyboard(self.dpy, root, 0, 1, 1, 0) == GRAB_SUCCESS
+        _xlib.XSync(self.dpy, 0)
+        return held
+
+    def release_keyboard(self):
+        _xlib.XUngrabKeyboard(self.dpy, 0)
+        _xlib.XSync(self.dpy, 0)
+
     def can_grab(self):
         """Whether this client can grab the keyboard or the pointer, as any
         program can when nobody holds them (either defeats a system-modal
