@@ -2,14 +2,19 @@
 private session bus, at-spi2-core's bus launcher and registry, Xvfb with
 openbox (or a headless sway for the wayland_ cases), and a pyatspi client
 that finds the popup by its process, reads its objects, follows the focus
-events and presses the buttons through their Action.
+events and presses the buttons through their Action; a keystroke listener
+registered as Orca registers one, and Orca itself through its debug log.
 Usage: popup_a11y_test.py CASE"""
 
 import faulthandler
 import os
+import re
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 from harness.cases import list_if_asked
@@ -537,6 +542,86 @@ def hung_keystroke_listener(session, x):
         listener.close()
 
 
+class Orca:
+    """The real screen reader on the private buses, without speech or braille
+    (nothing to hear here), writing what it would say to its debug log. The
+    log is a terminal (a pty this test reads), so Orca writes it line by
+    line rather than through a file's buffer."""
+
+    def __init__(self, session):
+        self.folder = tempfile.mkdtemp(prefix="merivox2-orca-")
+        self.lines = []
+        master, terminal = os.openpty()
+        self.proc = subprocess.Popen(["orca", "--debug-file", os.ttyname(terminal), "--user-prefs",
+                                      os.path.join(self.folder, "prefs"), "--disable", "speech",
+                                      "--disable", "braille"], env=dict(session.env, GSETTINGS_BACKEND="memory"),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Held open until Orca has ended: a terminal nobody holds cannot be opened.
+        self.terminal = terminal
+        self.reader = threading.Thread(target=self._read, args=(master,), daemon=True)
+        self.reader.start()
+        try:
+            # Orca registers its keystroke listener before it starts serving events.
+            wait_until(lambda: self.proc.poll() is None and "ORCA: Starting ATSPI registry" in self.text(),
+                       "Orca to start")
+        except AssertionError:
+            self.close()
+            raise AssertionError("Orca did not start; its log ends %r" % self.lines[-5:])
+
+    def _read(self, master):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # the last writer closed the terminal
+                chunk = b""
+            if not chunk:
+                break
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            self.lines.extend(line.decode(errors="replace").rstrip("\r") for line in complete)
+        os.close(master)
+
+    def text(self, since=0):
+        return "\n".join(self.lines[since:])
+
+    def said(self, since=0):
+        """What Orca would have spoken, in order, from line since of its log."""
+        return re.findall(r"SPEECH OUTPUT: '([^']*)'", self.text(since))
+
+    def close(self):
+        stop(self.proc)
+        if self.terminal is not None:
+            os.close(self.terminal)  # the reader then sees the end
+            self.terminal = None
+        self.reader.join(HANG_SECONDS)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def orca_where_am_i(session, x):
+    """Orca's "where am I" (KP_Enter) inside the popup: Orca consumes the
+    key and says the focused button and its key binding; the popup is not
+    answered by it, and keys Orca lets pass still answer the popup."""
+    orca = Orca(session)
+    try:
+        popup = Popup(x, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"], session.env)
+        wait_until(lambda: "Yes push button." in orca.said(), "Orca to read the focused button")
+        check(orca.said()[0].startswith("Backup dialog"), "Orca read the dialog first: %r" % orca.said())
+        since = len(orca.lines)
+        x.key("KP_Enter")
+        wait_until(lambda: "Alt+Y" in orca.said(since), "Orca's where am I")
+        check("Perform the basic Where Am I operation" in orca.text(since), "Orca's where-am-I handler ran")
+        check(orca.said(since)[:2] == ["Yes push button.", "Alt+Y"], "where am I said %r" % orca.said(since))
+        check(popup.proc.poll() is None, "KP_Enter answered the popup: exit %r" % popup.proc.returncode)
+        since = len(orca.lines)
+        x.key("Tab")
+        wait_until(lambda: "No push button." in orca.said(since), "Orca to follow Tab")
+        x.key("Return")
+        expect_exit(popup, 20, "Enter on No with Orca running")
+    finally:
+        orca.close()
+
+
 def wayland_two_buttons(session, desktop):
     """The same tree and events from the Wayland display."""
     two_buttons(session, desktop)
@@ -599,11 +684,12 @@ def wayland_switching_away(session, desktop):
 
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
                                  texts, bus_lost, off, screen_reader, wayland_two_buttons,
-                                 switching_away, wayland_switching_away, keystrokes, hung_keystroke_listener)}
+                                 switching_away, wayland_switching_away, keystrokes, hung_keystroke_listener,
+                                 orca_where_am_i)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
                    "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away",
-                   "keystrokes", "hung_keystroke_listener"}
+                   "keystrokes", "hung_keystroke_listener", "orca_where_am_i"}
 
 
 def give_up(signum, frame):
