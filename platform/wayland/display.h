@@ -48,6 +48,7 @@ public:
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
     bool setWaitSource(WaitSource* source) override;
+    bool reportEveryKey(bool on) override;
 
     std::uint64_t nowMs() const override;
     void sleepMs(ULONG milliseconds) override;
@@ -93,6 +94,7 @@ private:
     void keyboardEntered(Seat& seat, wl_surface* surface) override;
     void keyboardLeft(Seat& seat, wl_surface* surface) override;
     void keyPressed(Seat& seat, wl_surface* surface, const KeyStroke& stroke) override;
+    void keyReleased(Seat& seat, wl_surface* surface, const KeyStroke& stroke) override;
     void pointerEntered(Seat& seat, wl_surface* surface) override;
     void pointerLeft(Seat& seat, wl_surface* surface) override;
     void pointerButton(Seat& seat, wl_surface* surface, bool pressed) override;
@@ -106,6 +108,7 @@ private:
     Cursor cursor;
     std::map<HWND, WindowRecord> windows;
     std::deque<DisplayEvent> pending;
+    bool everyKey = false;  // releases and unanswered keys too, with their strokes
     HWND modalWindow = NULLHANDLE;
     WaitSource* waitSource = nullptr;  // the accessibility bus, when it is served
 };

@@ -123,10 +123,33 @@ void WaylandDisplay::keyPressed(Seat&, wl_surface* surface, const KeyStroke& str
     WindowRecord* frame = frameOf(surface);
     if (!frame)
         return;
-    if (auto event = keyEvent(stroke)) {
-        event->window = frame->state.handle;
-        pending.push_back(*event);
-    }
+    std::optional<DisplayEvent> event = keyEvent(stroke);
+    if (!event && !everyKey)
+        return;
+    if (!event)
+        event = DisplayEvent{};
+    event->window = frame->state.handle;
+    if (everyKey)
+        event->stroke = strokeOf(stroke);
+    pending.push_back(*event);
+}
+
+// A release as assistive technology hears it; the popup answers presses only.
+void WaylandDisplay::keyReleased(Seat&, wl_surface* surface, const KeyStroke& stroke)
+{
+    WindowRecord* frame = frameOf(surface);
+    if (!frame || !everyKey)
+        return;
+    DisplayEvent event;
+    event.window = frame->state.handle;
+    event.stroke = strokeOf(stroke);
+    pending.push_back(event);
+}
+
+bool WaylandDisplay::reportEveryKey(bool on)
+{
+    everyKey = on;
+    return true;
 }
 
 void WaylandDisplay::pointerEntered(Seat& seat, wl_surface* surface)

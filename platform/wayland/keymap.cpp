@@ -115,6 +115,9 @@ std::optional<KeyStroke> Keymap::stroke(std::uint32_t key)
     result.shift = active(XKB_MOD_NAME_SHIFT);
     result.alt = active(XKB_MOD_NAME_ALT);
     result.control = active(XKB_MOD_NAME_CTRL);
+    result.keycode = code;
+    // XKB numbers the eight real modifiers as X does: Shift, Lock, Control, Mod1 to Mod5.
+    result.modifiers = xkb_state_serialize_mods(state, XKB_STATE_MODS_EFFECTIVE) & 0xffU;
     return result;
 }
 

@@ -23,6 +23,11 @@ struct KeyStroke {
     bool shift = false;
     bool alt = false;
     bool control = false;
+    // For assistive technology, which hears keys as X numbers them.
+    std::uint32_t keycode = 0;    // XKB's code: the evdev code + 8
+    std::uint32_t modifiers = 0;  // the real modifiers in force, as X's mask (ShiftMask, ...)
+    std::uint32_t timeMs = 0;     // the compositor's time stamp, set by the seat
+    bool released = false;
 };
 
 class Keymap {

@@ -41,4 +41,9 @@ std::optional<DisplayEvent> keyEvent(const KeyStroke& stroke)
     return DisplayEvent::keyPress(0, character, flags);
 }
 
+DisplayEvent::KeyStroke strokeOf(const KeyStroke& stroke)
+{
+    return DisplayEvent::KeyStroke{stroke.keysym, stroke.keycode, stroke.modifiers, stroke.timeMs, stroke.released};
+}
+
 }  // namespace platform::wayland

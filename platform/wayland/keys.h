@@ -12,4 +12,7 @@ namespace platform::wayland {
 // Nothing for keys a popup does not answer.
 std::optional<DisplayEvent> keyEvent(const KeyStroke& stroke);
 
+// The key as assistive technology hears it.
+DisplayEvent::KeyStroke strokeOf(const KeyStroke& stroke);
+
 }  // namespace platform::wayland

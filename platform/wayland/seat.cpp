@@ -38,11 +38,13 @@ void Seat::forget(wl_surface* surface)
 
 // --- key repeat --------------------------------------------------------------------
 
-void Seat::keyPressed(std::uint32_t key)
+void Seat::keyPressed(std::uint32_t key, std::uint32_t timeMs)
 {
     stopRepeat();
-    if (auto stroke = keymap.stroke(key))
+    if (auto stroke = keymap.stroke(key)) {
+        stroke->timeMs = timeMs;
         listener.keyPressed(*this, keyboardFocus, *stroke);
+    }
     // The press may have ended the popup's focus; only a key pressed here repeats here.
     if (keyboardFocus && repeatRate > 0 && keymap.repeats(key)) {
         repeatingKey = key;
@@ -155,17 +157,23 @@ const wl_keyboard_listener Seat::keyboardListener{
                 self->listener.keyboardLeft(*self, surface);
         },
     .key =
-        [](void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+        [](void* data, wl_keyboard*, std::uint32_t serial, std::uint32_t time, std::uint32_t key,
+           std::uint32_t state) {
             auto* self = static_cast<Seat*>(data);
             if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
                 if (self->repeatingKey == key)
                     self->stopRepeat();
+                if (auto stroke = self->keyboardFocus ? self->keymap.stroke(key) : std::nullopt) {
+                    stroke->timeMs = time;
+                    stroke->released = true;
+                    self->listener.keyReleased(*self, self->keyboardFocus, *stroke);
+                }
                 return;
             }
             if (!self->keyboardFocus)
                 return;
             self->lastPressSerial = serial;
-            self->keyPressed(key);
+            self->keyPressed(key, time);
         },
     .modifiers =
         [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,

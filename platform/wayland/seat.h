@@ -23,6 +23,7 @@ public:
     virtual void keyboardEntered(Seat& seat, wl_surface* surface) = 0;
     virtual void keyboardLeft(Seat& seat, wl_surface* surface) = 0;
     virtual void keyPressed(Seat& seat, wl_surface* surface, const KeyStroke& stroke) = 0;
+    virtual void keyReleased(Seat& seat, wl_surface* surface, const KeyStroke& stroke) = 0;
     virtual void pointerEntered(Seat& seat, wl_surface* surface) = 0;
     virtual void pointerLeft(Seat& seat, wl_surface* surface) = 0;
     virtual void pointerButton(Seat& seat, wl_surface* surface, bool pressed) = 0;
@@ -63,7 +64,7 @@ public:
 
 private:
     void capabilities(std::uint32_t capabilities);
-    void keyPressed(std::uint32_t key);
+    void keyPressed(std::uint32_t key, std::uint32_t timeMs);
     void stopRepeat() { repeatingKey.reset(); }
     void dropKeyboard();
     void dropPointer();

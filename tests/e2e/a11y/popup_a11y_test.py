@@ -460,13 +460,21 @@ class KeystrokeListener:
 
 
 def type_keys(desktop, *keys):
-    """Types keys while this process keeps serving its listener."""
+    """Types keys while this process keeps serving its listener (xdotool
+    waits for nobody; wtype neither, so it simply runs)."""
+    if not isinstance(desktop, XDesktop):
+        desktop.key(*keys)
+        return
     typing = subprocess.Popen(["xdotool", "key"] + list(keys), env=dict(os.environ, DISPLAY=desktop.display),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_for(lambda: typing.poll() is not None, "xdotool key %s" % " ".join(keys))
 
 
 def keycode_of(desktop, keysym_name):
+    """The key's code on X; on Wayland each virtual keyboard has its own
+    keymap, so only a real key's code (above 8) is asked for."""
+    if not isinstance(desktop, XDesktop):
+        return None
     out = desktop.x.run(["xmodmap", "-pke"]).stdout
     for line in out.splitlines():
         fields = line.split()
@@ -502,12 +510,15 @@ def keystrokes(session, x):
             presses = [e for e in listener.seen if e[0] and e[1] == keysym]
             check(len(presses) == 1, "%s: one press heard: %r" % (keys, listener.seen))
             _, _, keycode, modifiers, heard_text, heard_is_text, _ = presses[0]
-            check(keycode == keycode_of(x, name), "%s: keycode %d" % (keys, keycode))
+            expected = keycode_of(x, name)
+            check(keycode == expected if expected else keycode > 8, "%s: keycode %d" % (keys, keycode))
             check(heard_text == text and bool(heard_is_text) == is_text,
                   "%s: text %r, is_text %r" % (keys, heard_text, heard_is_text))
             check(bool(modifiers & SHIFT_MASK) == shifted, "%s: modifiers %#x" % (keys, modifiers))
-        # The Alt chord's modifier is heard as a key of its own, and held in the letter's mask.
-        check(any(e[0] and e[4].startswith("Alt") for e in listener.seen), "Alt heard: %r" % listener.seen)
+        # The Alt chord's modifier is held in the letter's mask, and on X (where
+        # xdotool presses it; wtype only sets the modifier) heard as a key of its own.
+        check(not isinstance(x, XDesktop) or any(e[0] and e[4].startswith("Alt") for e in listener.seen),
+              "Alt heard: %r" % listener.seen)
         check(all(e[3] & 8 for e in listener.seen if e[0] and e[1] == LETTER_N), "Alt held with n: %r" % listener.seen)
         # Shift+Tab is not consumed: it moves the focus, and its text is its keysym's name.
         listener.seen.clear()
@@ -521,6 +532,11 @@ def keystrokes(session, x):
         expect_exit(popup, 20, "Enter on No after Shift+Tab, not consumed")
     finally:
         listener.close()
+
+
+def wayland_keystrokes(session, desktop):
+    """The same from the Wayland display."""
+    keystrokes(session, desktop)
 
 
 def hung_keystroke_listener(session, x):
@@ -685,11 +701,12 @@ def wayland_switching_away(session, desktop):
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
                                  texts, bus_lost, off, screen_reader, wayland_two_buttons,
                                  switching_away, wayland_switching_away, keystrokes, hung_keystroke_listener,
-                                 orca_where_am_i)}
+                                 orca_where_am_i, wayland_keystrokes)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
                    "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away",
-                   "keystrokes", "hung_keystroke_listener", "orca_where_am_i"}
+                   "keystrokes", "hung_keystroke_listener", "orca_where_am_i",
+                   "wayland_keystrokes"}
 
 
 def give_up(signum, frame):
