@@ -90,6 +90,13 @@ bool changesFocusWindow(const XFocusChangeEvent& event)
            || event.detail == NotifyNonlinearVirtual;
 }
 
+// The key as assistive technology hears it.
+DisplayEvent::KeyStroke strokeOf(const XKeyEvent& event, KeySym keysym)
+{
+    return DisplayEvent::KeyStroke{static_cast<std::uint32_t>(keysym), event.keycode, event.state,
+                                   static_cast<std::uint32_t>(event.time), event.type == KeyRelease};
+}
+
 }  // namespace
 
 // A system-modal frame that holds its grab has the keyboard wherever the
@@ -247,8 +254,7 @@ std::optional<DisplayEvent> X11Display::translateKey(XKeyEvent& event, WindowRec
     WindowRecord* frame = frameOf(record);
     key->window = frame ? frame->state.handle : record.state.handle;
     if (everyKey)
-        key->stroke = DisplayEvent::KeyStroke{static_cast<std::uint32_t>(keysym), event.keycode, event.state,
-                                              static_cast<std::uint32_t>(event.time), false};
+        key->stroke = strokeOf(event, keysym);
     return key;
 }
 
@@ -261,8 +267,7 @@ std::optional<DisplayEvent> X11Display::strokeOnly(XKeyEvent& event, WindowRecor
     DisplayEvent key;
     WindowRecord* frame = frameOf(record);
     key.window = frame ? frame->state.handle : record.state.handle;
-    key.stroke = DisplayEvent::KeyStroke{static_cast<std::uint32_t>(keysym), event.keycode, event.state,
-                                         static_cast<std::uint32_t>(event.time), true};
+    key.stroke = strokeOf(event, keysym);
     return key;
 }
 
