@@ -20,9 +20,10 @@ import time
 
 from harness.programs import (ANSWER_GUARD_S, HANG_SECONDS, WindowManager, XServer, check, program,
                               require_tools, run_cases, stop_process, wait_until)
+from harness.cases import list_if_asked
 from harness.xprobe import XClient
 
-MERIVOX2 = program()
+MERIVOX2 = None  # the program under test: set before a case runs
 RETRY_S = 1.0  # how long the popup retries a refused grab
 
 
@@ -151,5 +152,7 @@ CASES = [
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
+    MERIVOX2 = program()
     require_tools("Xvfb", "xdotool", "openbox", "xfwm4", "xprop")
     run_cases(CASES)
