@@ -52,6 +52,22 @@ void Seat::keyPressed(std::uint32_t key, std::uint32_t timeMs)
     }
 }
 
+void Seat::keyReleased(std::uint32_t key, std::uint32_t timeMs)
+{
+    if (repeatingKey == key)
+        stopRepeat();
+    // A key pressed for another window: its release is not ours either.
+    const auto here = std::find(pressedHere.begin(), pressedHere.end(), key);
+    if (here == pressedHere.end())
+        return;
+    pressedHere.erase(here);
+    if (auto stroke = keyboardFocus ? keymap.stroke(key) : std::nullopt) {
+        stroke->timeMs = timeMs;
+        stroke->released = true;
+        listener.keyReleased(*this, keyboardFocus, *stroke);
+    }
+}
+
 std::optional<std::uint64_t> Seat::nextRepeat() const
 {
     if (!repeatingKey)
@@ -145,6 +161,7 @@ const wl_keyboard_listener Seat::keyboardListener{
             auto* self = static_cast<Seat*>(data);
             self->keyboardFocus = surface;
             self->stopRepeat();
+            self->pressedHere.clear();
             if (surface)
                 self->listener.keyboardEntered(*self, surface);
         },
@@ -153,6 +170,7 @@ const wl_keyboard_listener Seat::keyboardListener{
             auto* self = static_cast<Seat*>(data);
             self->keyboardFocus = nullptr;
             self->stopRepeat();
+            self->pressedHere.clear();
             if (surface)
                 self->listener.keyboardLeft(*self, surface);
         },
@@ -161,18 +179,14 @@ const wl_keyboard_listener Seat::keyboardListener{
            std::uint32_t state) {
             auto* self = static_cast<Seat*>(data);
             if (state != WL_KEYBOARD_KEY_STATE_PRESSED) {
-                if (self->repeatingKey == key)
-                    self->stopRepeat();
-                if (auto stroke = self->keyboardFocus ? self->keymap.stroke(key) : std::nullopt) {
-                    stroke->timeMs = time;
-                    stroke->released = true;
-                    self->listener.keyReleased(*self, self->keyboardFocus, *stroke);
-                }
+                self->keyReleased(key, time);
                 return;
             }
             if (!self->keyboardFocus)
                 return;
             self->lastPressSerial = serial;
+            if (std::find(self->pressedHere.begin(), self->pressedHere.end(), key) == self->pressedHere.end())
+                self->pressedHere.push_back(key);
             self->keyPressed(key, time);
         },
     .modifiers =

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct wp_cursor_shape_device_v1;
 struct wp_cursor_shape_manager_v1;
@@ -65,6 +66,7 @@ public:
 private:
     void capabilities(std::uint32_t capabilities);
     void keyPressed(std::uint32_t key, std::uint32_t timeMs);
+    void keyReleased(std::uint32_t key, std::uint32_t timeMs);
     void stopRepeat() { repeatingKey.reset(); }
     void dropKeyboard();
     void dropPointer();
@@ -91,6 +93,7 @@ private:
     std::int32_t repeatRate = 25;
     std::int32_t repeatDelayMs = 600;
     std::optional<std::uint32_t> repeatingKey;
+    std::vector<std::uint32_t> pressedHere;  // keys pressed while the focus is here: their releases count
     std::uint64_t repeatAtMs = 0;
 };
 
