@@ -9,6 +9,8 @@
 #include "resources/program_icon.h"
 #include "tests/e2e/x11/x11_property_reader.h"
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
@@ -300,6 +302,48 @@ TEST_F(X11DisplayTest, AKeyHeldWhenTheFocusComesIsIgnoredUntilReleased)
     DisplayEvent enter = nextEvent();
     EXPECT_EQ(enter.kind, DisplayEvent::Kind::key);
     EXPECT_EQ(enter.virtualKey, VK_NEWLINE);
+}
+
+// Asked for every key (the accessibility bridge asks), the display also
+// reports releases and the keys the popup does not answer, each with its
+// stroke as X gives it; a key held when the focus came stays unheard,
+// its release too.
+TEST_F(X11DisplayTest, EveryKeyComesWithItsStrokeWhenAsked)
+{
+    ASSERT_TRUE(display->reportEveryKey(true));
+    xdotool("keydown Return");
+    showPopup();
+    // Were the held key's release reported, it would come first.
+    xdotool("keyup Return");
+    xdotool("key ctrl+c y");
+    ::Display* x = inspector.display();
+    struct Heard {
+        KeySym keysym;
+        bool released;
+        USHORT flags;  // what the popup is handed: nothing for a key it does not answer
+        unsigned int modifiers;
+    };
+    const Heard heard[] = {
+        {XK_Control_L, false, 0, 0},
+        {XK_c, false, 0, ControlMask},  // a Ctrl chord presses nothing here
+        {XK_Control_L, true, 0, ControlMask},  // xdotool lets go of Control first
+        {XK_c, true, 0, 0},
+        {XK_y, false, KC_CHAR, 0},
+        {XK_y, true, 0, 0},
+    };
+    for (const Heard& h : heard) {
+        DisplayEvent key = nextEvent();
+        ASSERT_EQ(key.kind, DisplayEvent::Kind::key);
+        ASSERT_TRUE(key.stroke.has_value()) << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.stroke->keysym, h.keysym) << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.stroke->keycode, XKeysymToKeycode(x, h.keysym)) << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.stroke->released, h.released) << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.stroke->modifiers & (ShiftMask | ControlMask | Mod1Mask), h.modifiers)
+            << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.keyFlags, h.flags) << XKeysymToString(h.keysym);
+        EXPECT_EQ(key.window, frameHandle);
+    }
+    EXPECT_FALSE(display->waitEvent(display->nowMs() + 200).has_value());
 }
 
 // The window layer grows a dialog by what textHeight says: the lines the
