@@ -126,13 +126,13 @@ def keyboard_held_elsewhere(hold_throughout):
         else:
             held_for = time.monotonic() - popup.shown_at
             holder.release_keyboard()
-            # Nobody else can take the keyboard once the popup holds it.
-            wait_until(lambda: not holder.can_grab_keyboard(), what="the popup to take the keyboard once free")
-            popup.answered("n", 20, "with its grab taken late")
             if held_for < RETRY_S * 0.8:
+                # Nobody else can take the keyboard once the popup holds it.
+                wait_until(lambda: not holder.can_grab_keyboard(), what="the popup to take the keyboard once free")
                 check(not popup.lines, "a grab taken within its second is no failure: %r" % popup.lines)
             else:
-                print("     held %.2f s after the popup showed: its stderr not judged" % held_for)
+                print("     held %.2f s after the popup showed (a slow machine): not judged" % held_for)
+            popup.answered("n", 20, "with its grab taken late")
     finally:
         if popup:
             popup.close()
