@@ -19,6 +19,7 @@ import time
 # One set of helpers for every end-to-end run: the X session's. Its bound
 # against hangs (HANG_SECONDS) is generous; no test measures speed with it.
 from .popup_driver import ANSWER_GUARD_S  # noqa: F401
+from .a11ysession import _pid_alive as pid_alive, _processes_with as processes_with
 from .xsession import HANG_SECONDS, require_tools, start_xvfb, wait_until  # noqa: F401
 
 
@@ -94,8 +95,10 @@ class WindowManager:
         if program == "xfwm4":
             require_tools("dbus-daemon")
             self.home = tempfile.mkdtemp(prefix="merivox2-xfwm4-")
+            # The marker finds xfconfd, which the bus starts, when it is time to end.
             env = dict(xserver.env, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                       XDG_CACHE_HOME=os.path.join(self.home, "cache"), NO_AT_BRIDGE="1")
+                       XDG_CACHE_HOME=os.path.join(self.home, "cache"), NO_AT_BRIDGE="1",
+                       MERIVOX2_WM_HOME=self.home)
             self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().decode().strip()
@@ -124,6 +127,14 @@ class WindowManager:
         if self.bus:
             stop_process(self.bus)
         if self.home:
+            # xfconfd leaves with its bus, saving the settings into the home first.
+            marker = ("MERIVOX2_WM_HOME=" + self.home).encode()
+            deadline = time.monotonic() + 5
+            while processes_with(marker) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            for pid in processes_with(marker):
+                if pid_alive(pid):
+                    os.kill(pid, signal.SIGTERM)
             shutil.rmtree(self.home, ignore_errors=True)
 
 
