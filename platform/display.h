@@ -6,6 +6,7 @@
 // the parent, y growing upwards. A top-level window's parent is the desktop.
 #pragma once
 
+#include "platform/display/palette.h"
 #include "platform/os2def.h"
 
 #include <cstdint>
@@ -117,6 +118,8 @@ struct DisplayOpenData {
     // RT_POINTER resource 1). Empty when the program has none. The bytes are
     // the program's own and outlive the display.
     std::span<const std::uint8_t> icon;
+    // The colours the desktop's appearance asks for; the terminal keeps its own.
+    Palette palette = palettes::light;
 };
 
 // Input besides a display's own that the process waits for in the display's

@@ -7,9 +7,10 @@
 // tried: a popup in a terminal then starts without any toolkit or font
 // library, and one on a desktop without curses. A graphical display is
 // served to assistive technology through another module, loaded only when
-// that is on. Modules are found relative to the program's own file, never
+// that is on, and drawn in the palette the desktop's appearance asks for. Modules are found relative to the program's own file, never
 // through the environment.
 #include "platform/a11y/switch/accessibility_switch.h"
+#include "platform/appearance/desktop_appearance.h"
 #include "platform/display.h"
 #include "platform/display/registry.h"
 #include "platform/shown_text/shown_text.h"
@@ -120,6 +121,17 @@ void* moduleEntry(const char* file, const char* entry, const char* feature)
     return function;
 }
 
+// What the graphical displays ask of the desktop, on one connection to the
+// session bus and in one write: whether assistive technology is on, and the
+// appearance. Asked once, before the first graphical display is tried.
+struct DesktopQuestions {
+    DesktopQuestions() : bus(a11y::sessionBusAddress()), accessibility(bus), appearance(bus) { bus.flush(); }
+
+    a11y::SessionBus bus;
+    a11y::AccessibilityQuery accessibility;
+    appearance::AppearanceQuery appearance;
+};
+
 // A graphical display served on the accessibility bus too, when the query
 // says assistive technology is on: only then is the bridge's module loaded.
 std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y::AccessibilityQuery& query)
@@ -137,16 +149,21 @@ std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y
     return display;
 }
 
-// The module's display, served to assistive technology when that is on; the
-// query goes out while the display opens and is answered after.
-std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data)
+// The module's display in the desktop's palette, served to assistive
+// technology when that is on: the accessibility question is answered while
+// the display opens.
+std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data,
+                                           std::optional<DesktopQuestions>& desktop)
 {
-    a11y::AccessibilityQuery accessibility;
+    if (!desktop)
+        desktop.emplace();
     const std::string feature = std::string(module.name) + " support";
     auto open = reinterpret_cast<OpenModuleDisplay>(moduleEntry(module.file, displayModuleEntry, feature.c_str()));
     if (!open)
         return nullptr;
-    return servedAccessibly(std::unique_ptr<Display>(open(&data)), accessibility);
+    DisplayOpenData painted = data;
+    painted.palette = paletteFor(desktop->appearance.appearance());
+    return servedAccessibly(std::unique_ptr<Display>(open(&painted)), desktop->accessibility);
 }
 
 // The terminal's display; null after one line on stderr, the module's own
@@ -162,6 +179,7 @@ std::unique_ptr<Display> openTerminal(const DisplayOpenData& data, const char* n
 // when it cannot be opened or the name is not one of ours.
 std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const DisplayOpenData& data)
 {
+    std::optional<DesktopQuestions> desktop;
     for (const DisplayModule& module : displayModules) {
         if (choice != module.choice)
             continue;
@@ -174,7 +192,7 @@ std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const Displa
             sayNotInstalled(module.name);
             return nullptr;
         }
-        return openModuleDisplay(module, data);
+        return openModuleDisplay(module, data, desktop);
     }
     if (choice == terminalChoice)
         return openTerminal(data, "MERIVOX_DISPLAY=tty, but there is no terminal to show the popup in",
@@ -187,6 +205,7 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
 {
     if (const char* choice = std::getenv(choiceVariable); choice && *choice)
         return openChosenDisplay(choice, data);
+    std::optional<DesktopQuestions> desktop;
     std::string notInstalled;  // one line for all of them
     for (const DisplayModule& module : displayModules) {
         if (!serverNamed(module))
@@ -195,7 +214,7 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
             notInstalled += (notInstalled.empty() ? "" : " or ") + std::string(module.name);
             continue;
         }
-        if (auto display = openModuleDisplay(module, data))
+        if (auto display = openModuleDisplay(module, data, desktop))
             return display;
     }
     if (!notInstalled.empty())

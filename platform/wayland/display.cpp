@@ -19,9 +19,9 @@
 
 namespace platform {
 
-// The display needs nothing of the open-time data: a Wayland toplevel has
-// no icon of its own (the compositor finds one through the app_id).
-std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
+// The display takes the palette of the open-time data, not the icon: a
+// Wayland toplevel has none of its own (the compositor finds one through the app_id).
+std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData& data)
 {
     // The compositor answers while the fonts load: neither waits for the other.
     auto connection = wayland::Connection::connect();
@@ -30,7 +30,7 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
     auto fonts = std::make_unique<FontConfigPreload>();
     if (!connection->learnGlobals())
         return nullptr;
-    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
+    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts), data.palette);
     if (!display->ready()) {
         std::fputs("merivox2: no font found to draw the popup with\n", stderr);
         return nullptr;
@@ -53,8 +53,9 @@ constexpr Rect unknownDesktop{0, 0, 1280, 1024};
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> loading)
-    : connection(std::move(opened)), fontConfig(std::move(loading)), cursor(*connection)
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> loading,
+                               const Palette& colours)
+    : connection(std::move(opened)), fontConfig(std::move(loading)), palette(colours), cursor(*connection)
 {
     keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     // The keymap's own diagnostics are for its authors; a keymap we cannot

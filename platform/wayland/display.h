@@ -32,7 +32,8 @@ namespace platform::wayland {
 class WaylandDisplay final : public Display, private SeatListener {
 public:
     // loading: fontconfig being made ready, waited for before the first font.
-    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> loading);
+    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> loading,
+                   const Palette& colours);
     ~WaylandDisplay() override;
 
     FontMetrics systemFontMetrics() const override;
@@ -101,6 +102,7 @@ private:
 
     std::unique_ptr<Connection> connection;
     std::unique_ptr<FontConfigPreload> fontConfig;  // waited for before the text engine starts
+    Palette palette;                                // the desktop's appearance
     mutable std::unique_ptr<TextDrawing> textDrawing;
     mutable bool textTried = false;
     xkb_context* keyContext = nullptr;

@@ -1,5 +1,4 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
-#include "platform/display/palette.h"
 #include "platform/display/wait_polling.h"
 #include "platform/shown_text/shown_text.h"
 #include "platform/wayland/display.h"
@@ -27,7 +26,7 @@ void WaylandDisplay::repaint(WindowRecord& frame)
     if (!buffer)
         return;  // both pictures are still the compositor's: drawn when one comes back
     frame.dirty = false;
-    Painter painter(buffer->image(), scale, *text());
+    Painter painter(buffer->image(), scale, *text(), palette);
     const FrameLayout layout = surface.layout();
     paintFrame(painter, *titleFont, layout, lineText(frame.state.text),
                surface.activated(), frame.closeBoxHeld);
@@ -37,7 +36,7 @@ void WaylandDisplay::repaint(WindowRecord& frame)
         return painter.area(layout.contentX() + x, layout.contentY() + y, width, height);
     };
     const LONG frameHeight = frame.state.rect.cy;
-    painter.fill(palette::face, area(0, 0, layout.contentWidth, layout.contentHeight));
+    painter.fill(palette.face, area(0, 0, layout.contentWidth, layout.contentHeight));
     for (auto& [handle, child] : windows) {
         if (child.state.parent != frame.state.handle || !child.state.visible)
             continue;

@@ -1,5 +1,4 @@
 #include "platform/wayland/own_frame.h"
-#include "platform/display/palette.h"
 
 namespace platform::wayland {
 
@@ -40,23 +39,24 @@ void paintFrame(Painter& painter, text::Font& titleFont, const FrameLayout& layo
     const PixelRect whole = painter.area(0, 0, layout.width(), layout.height());
     const PixelRect bar =
         painter.area(layout.border, layout.border, layout.width() - 2 * layout.border, layout.titleHeight);
-    painter.fill(palette::dark, whole);
-    painter.fill(active ? palette::focus : palette::shadow, bar);
+    const Palette& colours = painter.palette;
+    painter.fill(colours.dark, whole);
+    painter.fill(active ? colours.titleBar : colours.inactiveTitleBar, bar);
 
     const int box = layout.closeBoxSize();
     const PixelRect closeBox = painter.area(layout.closeBoxX(), layout.closeBoxY(), box, box);
-    painter.fill(palette::face, closeBox);
+    painter.fill(colours.face, closeBox);
     if (closePressed)
-        painter.edge(palette::shadow, palette::light, closeBox);
+        painter.edge(colours.shadow, colours.light, closeBox);
     else
-        painter.edge(palette::light, palette::shadow, closeBox);
+        painter.edge(colours.light, colours.shadow, closeBox);
     const int inset = painter.pixels(box / 4.0 + 1);
-    painter.cross(palette::text, {closeBox.x + inset, closeBox.y + inset, closeBox.width - 2 * inset,
-                                closeBox.height - 2 * inset});
+    painter.cross(colours.text, {closeBox.x + inset, closeBox.y + inset, closeBox.width - 2 * inset,
+                                 closeBox.height - 2 * inset});
 
     const int textLeft = painter.pixels(layout.border + 6);
-    painter.label(titleFont, palette::light, title, {textLeft, bar.y, closeBox.x - painter.pixels(4) - textLeft,
-                                                  bar.height});
+    painter.label(titleFont, colours.titleText, title,
+                  {textLeft, bar.y, closeBox.x - painter.pixels(4) - textLeft, bar.height});
 }
 
 }  // namespace platform::wayland

@@ -1,5 +1,4 @@
 #include "platform/wayland/painter.h"
-#include "platform/display/palette.h"
 #include "platform/text/control_text.h"
 #include "platform/wayland/text_drawing.h"
 
@@ -89,19 +88,19 @@ void Painter::label(text::Font& font, std::uint32_t colour, std::u32string_view 
 
 void Painter::pushButton(text::Font& font, const WindowState& state, const PixelRect& area)
 {
-    fill(palette::face, area);
+    fill(palette.face, area);
     const int line = lineWidth();
     PixelRect border = area;
     if ((state.style & BS_DEFAULT) || state.focused) {
         // The button that Enter presses carries a heavier outline.
-        edge(palette::dark, palette::dark, border);
+        edge(palette.outline, palette.outline, border);
         border = {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line};
     }
     if (state.pressed) {
-        edge(palette::shadow, palette::shadow, border);
+        edge(palette.shadow, palette.shadow, border);
     } else {
-        edge(palette::light, palette::dark, border);
-        edge(palette::face, palette::shadow,
+        edge(palette.light, palette.dark, border);
+        edge(palette.face, palette.shadow,
              {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line});
     }
 
@@ -110,20 +109,20 @@ void Painter::pushButton(text::Font& font, const WindowState& state, const Pixel
     const text::TextLayout label = text::layoutButtonLabel(text.engine(), font, state, area.width - 2 * margin);
     const int shift = state.pressed ? line : 0;
     const int top = area.y + (area.height - label.lineHeight) / 2 + shift;
-    const std::uint32_t ink = (state.style & WS_DISABLED) ? palette::grayText : palette::text;
+    const std::uint32_t ink = (state.style & WS_DISABLED) ? palette.grayText : palette.text;
     text.draw(target, ink, label, area.x + margin + shift, top, area);
     if (state.focused) {
         const int inset = pixels(4);
-        focusMark(palette::focus, {area.x + inset, area.y + inset, area.width - 2 * inset, area.height - 2 * inset});
+        focusMark(palette.focus, {area.x + inset, area.y + inset, area.width - 2 * inset, area.height - 2 * inset});
     }
 }
 
 void Painter::staticText(text::Font& font, const WindowState& state, const PixelRect& area)
 {
-    fill(palette::face, area);
+    fill(palette.face, area);
     // Whole lines only; when they do not all fit, the last one shown ends in "…".
     const text::TextLayout message = text::layoutStaticText(text.engine(), font, state, area.width, area.height);
-    text.draw(target, (state.style & WS_DISABLED) ? palette::grayText : palette::text, message, area.x, area.y, area);
+    text.draw(target, (state.style & WS_DISABLED) ? palette.grayText : palette.text, message, area.x, area.y, area);
 }
 
 }  // namespace platform::wayland

@@ -1,9 +1,10 @@
 // Drawing the popup into a buffer at the surface's scale: the calm classic
-// look of the X11 display, in its colours (platform/display/palette.h),
+// look of the X11 display, in the palette it is given (platform/display/palette.h),
 // computed in buffer pixels so that lines and text stay sharp at any scale.
 #pragma once
 
 #include "platform/display.h"
+#include "platform/display/palette.h"
 #include "platform/text/text_engine.h"
 
 #include <pixman.h>
@@ -26,10 +27,12 @@ struct PixelRect {
 class Painter {
 public:
     // scale: buffer pixels per logical pixel; fonts given to it are opened at that scale.
-    Painter(pixman_image_t* picture, double pixelsPerUnit, TextDrawing& drawing)
-        : target(picture), scale(pixelsPerUnit), text(drawing)
+    Painter(pixman_image_t* picture, double pixelsPerUnit, TextDrawing& drawing, const Palette& colours)
+        : palette(colours), target(picture), scale(pixelsPerUnit), text(drawing)
     {
     }
+
+    const Palette& palette;
 
     // A logical length in buffer pixels; lines are never thinner than one.
     int pixels(double logical) const;

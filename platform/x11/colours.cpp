@@ -1,5 +1,4 @@
 #include "platform/x11/colours.h"
-#include "platform/display/palette.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,7 +29,7 @@ unsigned long intoMask(std::uint32_t value, unsigned long mask)
 Colour* entries(Palette& palette, std::size_t index)
 {
     Colour* all[] = {&palette.face, &palette.light, &palette.shadow, &palette.dark,
-                     &palette.text, &palette.grayText, &palette.focus};
+                     &palette.text, &palette.grayText, &palette.focus, &palette.outline};
     return index < std::size(all) ? all[index] : nullptr;
 }
 
@@ -42,12 +41,12 @@ unsigned long trueColourPixel(const Visual& visual, std::uint32_t rgb)
            | intoMask(rgb & 0xFF, visual.blue_mask);
 }
 
-bool allocatePalette(::Display* display, int screen, Palette& palette)
+bool allocatePalette(::Display* display, int screen, const platform::Palette& colours, Palette& palette)
 {
     Visual* visual = DefaultVisual(display, screen);
     Colormap colormap = DefaultColormap(display, screen);
-    const std::uint32_t values[] = {palette::face, palette::light,    palette::shadow, palette::dark,
-                                    palette::text, palette::grayText, palette::focus};
+    const std::uint32_t values[] = {colours.face, colours.light,    colours.shadow, colours.dark,
+                                    colours.text, colours.grayText, colours.focus,  colours.outline};
     for (std::size_t i = 0; i < std::size(values); ++i) {
         Colour& colour = *entries(palette, i);
         colour.rgb = values[i];

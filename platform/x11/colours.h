@@ -1,6 +1,9 @@
-// The popup's palette as the X11 display draws it: each colour in the form
-// each way of drawing takes it.
+// The popup's palette as the X11 display draws it: each colour of the
+// palette it is given (platform/display/palette.h) in the form each way of
+// drawing takes it.
 #pragma once
+
+#include "platform/display/palette.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrender.h>
@@ -17,19 +20,20 @@ struct Colour {
 };
 
 struct Palette {
-    Colour face;     // the dialog's light neutral ground
+    Colour face;     // the dialog's ground
     Colour light;    // bevel highlight
     Colour shadow;   // bevel shade
     Colour dark;     // outer edge, default-button outline
     Colour text;
     Colour grayText;  // a disabled control's text
     Colour focus;     // the focus mark
+    Colour outline;   // the default button's heavier outline
 };
 
 // The palette's pixel values in the screen's default colormap: worked out
 // from a TrueColor visual's masks without asking the server, else
 // allocated. False if a colour cannot be had.
-bool allocatePalette(::Display* display, int screen, Palette& palette);
+bool allocatePalette(::Display* display, int screen, const platform::Palette& colours, Palette& palette);
 // Gives back the colours allocatePalette took from the colormap.
 void freePalette(::Display* display, int screen, Palette& palette);
 

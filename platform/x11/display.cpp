@@ -64,7 +64,7 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
                        const DisplayOpenData& data)
     : connection(std::move(opened)), fontConfig(std::move(fonts)), iconResource(data.icon)
 {
-    paletteAllocated = allocatePalette(connection->display(), connection->screen(), palette);
+    paletteAllocated = allocatePalette(connection->display(), connection->screen(), data.palette, palette);
     windowManager = connection->windowManagerRunning();
     repeatsWithoutReleases = HeldKeys::askForRepeatsWithoutReleases(connection->display());
     startupId = takeStartupId();

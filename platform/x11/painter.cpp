@@ -40,7 +40,7 @@ void paintPushButton(Canvas& target, const Palette& palette, TextDrawing& text, 
     int x = 0, y = 0, w = width, h = height;
     if (isDefault || state.focused) {
         // The button that Enter presses carries a heavier outline.
-        edge(target, palette.dark, palette.dark, x, y, w, h);
+        edge(target, palette.outline, palette.outline, x, y, w, h);
         ++x, ++y, w -= 2, h -= 2;
     }
     if (state.pressed) {

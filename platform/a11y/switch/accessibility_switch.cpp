@@ -1,5 +1,6 @@
 // The accessibility switch: the environment's switches first, then two
-// questions to the session bus on one short-lived connection of our own.
+// questions to the session bus, on the short-lived connection of our own the
+// program opens for its questions to the desktop.
 #include "platform/a11y/switch/accessibility_switch.h"
 
 #include "platform/a11y/switch/session_bus.h"
@@ -17,16 +18,6 @@ bool isSet(const char* variable, const char* value)
 {
     const char* current = std::getenv(variable);
     return current && std::strcmp(current, value) == 0;
-}
-
-std::string sessionBusAddress()
-{
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return address;
-    // Where the user's bus listens when the session does not say.
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
-        return std::string("unix:path=") + runtime + "/bus";
-    return {};
 }
 
 wire::MethodCall statusQuestion(const char* member, std::vector<std::string> arguments, const char* interface)
@@ -67,16 +58,13 @@ bool environmentAllowsAccessibility()
     return !isSet("NO_AT_BRIDGE", "1") && !isSet("GTK_A11Y", "none");
 }
 
-AccessibilityQuery::AccessibilityQuery()
+AccessibilityQuery::AccessibilityQuery(SessionBus& sessionBus) : bus(sessionBus)
 {
-    if (!environmentAllowsAccessibility())
+    if (!environmentAllowsAccessibility() || !bus.connected())
         return;
-    const std::string address = sessionBusAddress();
-    if (address.empty())
-        return;
-    bus = std::make_unique<SessionBus>(address);
+    asked = true;
     const char* properties = "org.freedesktop.DBus.Properties";
-    statusQuestions = bus->send({statusQuestion("Get", {"org.a11y.Status", "IsEnabled"}, properties),
+    statusQuestions = bus.queue({statusQuestion("Get", {"org.a11y.Status", "IsEnabled"}, properties),
                                  statusQuestion("Get", {"org.a11y.Status", "ScreenReaderEnabled"}, properties)});
 }
 
@@ -84,11 +72,11 @@ AccessibilityQuery::~AccessibilityQuery() = default;
 
 std::optional<std::string> AccessibilityQuery::busAddress()
 {
-    if (!bus || !bus->connected())
+    if (!asked || !bus.connected())
         return std::nullopt;
     const auto deadline = SessionBus::Clock::now() + answerTimeout;
     bool enabled = false;
-    for (const auto& reply : bus->collect(statusQuestions, deadline))
+    for (const auto& reply : bus.collect(statusQuestions, deadline))
         enabled = enabled || (reply && wire::variantBoolean(*reply).value_or(false));
     if (!enabled)
         return std::nullopt;
@@ -96,7 +84,7 @@ std::optional<std::string> AccessibilityQuery::busAddress()
     std::optional<std::string> address;
     if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given)
         address = given;
-    else if (const auto reply = bus->ask({statusQuestion("GetAddress", {}, "org.a11y.Bus")}, deadline); reply[0])
+    else if (const auto reply = bus.ask({statusQuestion("GetAddress", {}, "org.a11y.Bus")}, deadline); reply[0])
         address = wire::firstString(*reply[0]);
     if (!address || !onlyLocalSockets(*address))
         return std::nullopt;

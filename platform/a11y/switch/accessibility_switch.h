@@ -4,22 +4,23 @@
 
 #include "platform/a11y/switch/session_bus.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::a11y {
 
-// The question is asked when the query is made and answered when the answer
-// is wanted, so the session bus answers while the display opens. Off when
+// The question is queued on the session bus when the query is made (sent
+// with the next flush or collect) and answered when the answer is wanted,
+// so the session bus answers while the display opens. Off when
 // NO_AT_BRIDGE=1 or GTK_A11Y=none, when there is no session bus, or when the
 // session bus's accessibility status says neither IsEnabled nor
 // ScreenReaderEnabled. The status is asked without starting its service: a
 // desktop that never started it has no assistive technology running.
 class AccessibilityQuery {
 public:
-    AccessibilityQuery();
+    // The bus outlives the query; it may be unconnected.
+    explicit AccessibilityQuery(SessionBus& sessionBus);
     ~AccessibilityQuery();
     AccessibilityQuery(const AccessibilityQuery&) = delete;
     AccessibilityQuery& operator=(const AccessibilityQuery&) = delete;
@@ -29,7 +30,8 @@ public:
     std::optional<std::string> busAddress();
 
 private:
-    std::unique_ptr<SessionBus> bus;
+    SessionBus& bus;
+    bool asked = false;
     std::vector<std::uint32_t> statusQuestions;
 };
 

@@ -242,18 +242,40 @@ std::optional<Message> decode(std::string_view bytes)
     return message;
 }
 
-std::optional<bool> variantBoolean(const Message& message)
+namespace {
+
+// The 32-bit value of a reply's variant when it holds the type wanted,
+// through the few variants a service may wrap around it.
+std::optional<std::uint32_t> variantWord(const Message& message, std::string_view wanted)
 {
     if (message.type != MessageType::methodReturn || message.signature != "v")
         return std::nullopt;
     Reader reader(message.body, message.bigEndian);
-    const auto type = reader.signature();
-    if (!type || *type != "b")
-        return std::nullopt;
-    const auto value = reader.uint32();
+    for (int depth = 0; depth < 4; ++depth) {
+        const auto type = reader.signature();
+        if (!type)
+            return std::nullopt;
+        if (*type == wanted)
+            return reader.uint32();
+        if (*type != "v")
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> variantBoolean(const Message& message)
+{
+    const auto value = variantWord(message, "b");
     if (!value || *value > 1)
         return std::nullopt;
     return *value == 1;
+}
+
+std::optional<std::uint32_t> variantUnsigned(const Message& message)
+{
+    return variantWord(message, "u");
 }
 
 std::optional<std::string> firstString(const Message& message)

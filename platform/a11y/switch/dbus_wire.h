@@ -1,6 +1,6 @@
-// Just enough of the D-Bus wire format to ask the session bus two questions
+// Just enough of the D-Bus wire format to ask the session bus a few questions
 // before anything is loaded: method calls with string arguments as bytes, and
-// the replies read back (a variant boolean, a string). Every read is checked
+// the replies read back (a variant boolean or number, a string). Every read is checked
 // against the end of the bytes, in either byte order.
 #pragma once
 
@@ -44,8 +44,10 @@ std::optional<std::size_t> messageSize(std::string_view bytes, bool& invalid);
 // One whole message (exactly messageSize bytes); nullopt when malformed.
 std::optional<Message> decode(std::string_view bytes);
 
-// Reply bodies: a variant holding a boolean ("v" of "b"), and one string ("s").
+// Reply bodies: a variant holding a boolean ("v" of "b") or an unsigned
+// number ("v" of "u"), also inside further variants, and one string ("s").
 std::optional<bool> variantBoolean(const Message& message);
+std::optional<std::uint32_t> variantUnsigned(const Message& message);
 std::optional<std::string> firstString(const Message& message);
 
 }  // namespace platform::a11y::wire

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 
@@ -58,6 +59,9 @@ std::string hexOf(std::string_view text)
     return hex;
 }
 
+// Replies kept for a later collect: more than the questions we ever ask.
+constexpr std::size_t maxUnclaimed = 16;
+
 int remainingMs(SessionBus::Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SessionBus::Clock::now());
@@ -77,6 +81,16 @@ bool waitFor(int fd, short events, SessionBus::Clock::time_point deadline)
 }
 
 }  // namespace
+
+std::string sessionBusAddress()
+{
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return address;
+    // Where the user's bus listens when the session does not say.
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+        return std::string("unix:path=") + runtime + "/bus";
+    return {};
+}
 
 std::optional<std::string> unixSocketOf(std::string_view address)
 {
@@ -197,16 +211,16 @@ bool SessionBus::takeAuthenticationReply(Clock::time_point deadline)
     return true;
 }
 
-std::vector<std::uint32_t> SessionBus::send(std::vector<wire::MethodCall> calls)
+std::vector<std::uint32_t> SessionBus::queue(std::vector<wire::MethodCall> calls)
 {
     std::vector<std::uint32_t> serials;
-    std::string request;
+    std::string& request = unsent;
     if (!greeted) {
         // Pipelined as the protocol allows: the bus reads them in order.
         request.push_back('\0');
         request += "AUTH EXTERNAL " + hexOf(std::to_string(getuid())) + "\r\nBEGIN\r\n";
         wire::MethodCall hello;
-        hello.serial = nextSerial++;
+        hello.serial = helloSerial = nextSerial++;
         hello.destination = "org.freedesktop.DBus";
         hello.path = "/org/freedesktop/DBus";
         hello.interface = "org.freedesktop.DBus";
@@ -219,9 +233,14 @@ std::vector<std::uint32_t> SessionBus::send(std::vector<wire::MethodCall> calls)
         serials.push_back(call.serial);
         request += wire::encode(call);
     }
-    if (!writeAll(request))
-        disconnect();
     return serials;
+}
+
+void SessionBus::flush()
+{
+    if (!unsent.empty() && !writeAll(unsent))
+        disconnect();
+    unsent.clear();
 }
 
 std::vector<std::optional<wire::Message>> SessionBus::collect(const std::vector<std::uint32_t>& serials,
@@ -229,7 +248,20 @@ std::vector<std::optional<wire::Message>> SessionBus::collect(const std::vector<
 {
     std::vector<std::optional<wire::Message>> replies(serials.size());
     std::size_t missing = serials.size();
-    if (!takeAuthenticationReply(deadline))
+    // A reply read while another asker collected.
+    const auto claim = [&](const wire::Message& message) {
+        bool claimed = false;
+        for (std::size_t i = 0; i < serials.size(); ++i)
+            if (serials[i] == message.replySerial && !replies[i]) {
+                replies[i] = message;
+                --missing;
+                claimed = true;
+            }
+        return claimed;
+    };
+    std::erase_if(unclaimed, claim);
+    flush();
+    if (missing > 0 && !takeAuthenticationReply(deadline))
         disconnect();
     while (missing > 0 && fd >= 0) {
         bool invalid = false;
@@ -252,11 +284,10 @@ std::vector<std::optional<wire::Message>> SessionBus::collect(const std::vector<
         // so is Hello's reply, whose number is not among ours.
         if (message->type != wire::MessageType::methodReturn && message->type != wire::MessageType::error)
             continue;
-        for (std::size_t i = 0; i < serials.size(); ++i)
-            if (serials[i] == message->replySerial && !replies[i]) {
-                replies[i] = *message;
-                --missing;
-            }
+        // Kept for another collect: the few replies to our own questions.
+        if (!claim(*message) && message->replySerial != helloSerial && message->replySerial < nextSerial
+            && unclaimed.size() < maxUnclaimed)
+            unclaimed.push_back(*message);
     }
     return replies;
 }

@@ -18,6 +18,10 @@ namespace platform::a11y {
 // for an abstract one. Nothing for other transports.
 std::optional<std::string> unixSocketOf(std::string_view address);
 
+// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the user's bus
+// in XDG_RUNTIME_DIR; empty when neither is set.
+std::string sessionBusAddress();
+
 class SessionBus {
 public:
     using Clock = std::chrono::steady_clock;
@@ -29,11 +33,23 @@ public:
     SessionBus& operator=(const SessionBus&) = delete;
 
     bool connected() const { return fd >= 0; }
-    // Sends the calls, numbering them, without waiting for their replies;
-    // returns their numbers. The first send also authenticates and says Hello.
-    std::vector<std::uint32_t> send(std::vector<wire::MethodCall> calls);
+    // Numbers the calls and keeps them to be sent with the next flush, so
+    // that the questions of several askers go out in one write; returns
+    // their numbers. The first also authenticates and says Hello.
+    std::vector<std::uint32_t> queue(std::vector<wire::MethodCall> calls);
+    // Sends what was queued, without waiting for the replies.
+    void flush();
+    // Both.
+    std::vector<std::uint32_t> send(std::vector<wire::MethodCall> calls)
+    {
+        auto serials = queue(std::move(calls));
+        flush();
+        return serials;
+    }
     // The replies to the calls sent with these numbers, in the same order,
     // read until all are in or the deadline passes (nullopt: no reply).
+    // Sends what is still queued first. Replies to other calls read on the
+    // way are kept for their own collect.
     std::vector<std::optional<wire::Message>> collect(const std::vector<std::uint32_t>& serials,
                                                       Clock::time_point deadline);
     // Both, for questions that are answered before anything else happens.
@@ -50,9 +66,12 @@ private:
 
     int fd = -1;
     std::string received;
+    std::string unsent;                  // queued calls
+    std::vector<wire::Message> unclaimed;  // replies read while collecting others
     bool greeted = false;        // the authentication and Hello have been sent
     bool authenticated = false;  // the bus said OK
     std::uint32_t nextSerial = 1;
+    std::uint32_t helloSerial = 0;
 };
 
 }  // namespace platform::a11y

@@ -38,10 +38,10 @@ int main(int argc, char** argv)
     state.style = static_cast<ULONG>(std::strtoul(argv[4], nullptr, 0));
     state.text = argv[5];
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                      text::opaque(palette::face));
+                                      text::opaque(platform::palettes::light.face));
     text::PixelBuffer buffer{pixels.data(), width, height, width * 4};
     text::drawLayout(buffer, text::layoutStaticText(drawing->engine(), *font, state, width), 0, 0,
-                     text::opaque(palette::text));
+                     text::opaque(platform::palettes::light.text));
     FILE* out = std::fopen(argv[6], "wb");
     if (!out)
         return 1;

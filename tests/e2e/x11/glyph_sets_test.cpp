@@ -41,7 +41,7 @@ protected:
         XSetErrorHandler(&countError);
         protocolErrors = 0;
         screen = DefaultScreen(display);
-        ASSERT_TRUE(x11::allocatePalette(display, screen, palette));
+        ASSERT_TRUE(x11::allocatePalette(display, screen, platform::palettes::light, palette));
         text = x11::TextDrawing::open(display, screen);
         ASSERT_NE(text, nullptr);
         ASSERT_NE(text->glyphSets(), nullptr) << "Xvfb has RENDER";
@@ -131,7 +131,7 @@ protected:
     {
         long count = 0;
         for (std::uint32_t pixel : pixels)
-            count += pixel != palette::face;
+            count += pixel != platform::palettes::light.face;
         return count;
     }
 

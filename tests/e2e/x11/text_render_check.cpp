@@ -84,17 +84,17 @@ int main(int argc, char** argv)
     state.kind = WindowKind::staticText;
     state.style = static_cast<ULONG>(std::strtoul(argv[2], nullptr, 0));
     state.text = argv[4];
-    std::vector<std::uint32_t> rendered(static_cast<std::size_t>(width * height), text::opaque(palette::face));
+    std::vector<std::uint32_t> rendered(static_cast<std::size_t>(width * height), text::opaque(platform::palettes::light.face));
     text::PixelBuffer buffer{rendered.data(), width, height, width * 4};
     text::drawLayout(buffer, text::layoutStaticText(text->engine(), *font, state, width), 0, 0,
-                     text::opaque(palette::text));
+                     text::opaque(platform::palettes::light.text));
 
     long differing = 0;
     long inked = 0;
     int most = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         rendered[i] &= 0xFFFFFF;
-        inked += rendered[i] != palette::face;
+        inked += rendered[i] != platform::palettes::light.face;
         int difference = 0;
         for (int shift = 0; shift < 24; shift += 8)
             difference = std::max(difference, std::abs(static_cast<int>((shown[i] >> shift) & 0xFF)

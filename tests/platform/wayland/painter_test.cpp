@@ -20,7 +20,11 @@ using platform::WindowState;
 using platform::wayland::Painter;
 using platform::wayland::PixelRect;
 using platform::wayland::TextDrawing;
-namespace palette = platform::palette;
+namespace palettes = platform::palettes;
+const platform::Palette& palette = palettes::light;
+
+// Palettes whose marks all differ from one another, so that each is told apart.
+const platform::Palette* distinctPalettes[] = {&palettes::light, &palettes::dark, &palettes::highContrastDark};
 
 constexpr std::uint32_t untouched = 0xff00ff00;  // a colour the painter never uses
 
@@ -106,53 +110,65 @@ TEST_P(WaylandPainter, LinesFollowTheScale)
 {
     const ScaleCase& c = GetParam();
     Canvas canvas(100, 60);
-    Painter painter(canvas.target(), c.scale, *text);
+    Painter painter(canvas.target(), c.scale, *text, palette);
     EXPECT_EQ(painter.lineWidth(), c.lineWidth);
     EXPECT_EQ(painter.pixels(10), static_cast<int>(10 * c.scale + 0.5));
     const PixelRect area{10, 10, 50, 30};
-    painter.edge(palette::light, palette::dark, area);
+    painter.edge(palette.light, palette.dark, area);
     EXPECT_EQ(canvas.changedOutside(area), 0);
     for (int i = 0; i < c.lineWidth; ++i) {
-        EXPECT_EQ(canvas.at(area.x + 20, area.y + i), rgb(palette::light)) << "top row " << i;
-        EXPECT_EQ(canvas.at(area.x + 20, area.y + area.height - 1 - i), rgb(palette::dark)) << "bottom row " << i;
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + i), rgb(palette.light)) << "top row " << i;
+        EXPECT_EQ(canvas.at(area.x + 20, area.y + area.height - 1 - i), rgb(palette.dark)) << "bottom row " << i;
     }
     EXPECT_EQ(canvas.at(area.x + 20, area.y + c.lineWidth), untouched) << "inside the edge";
 }
 
-// A push button paints all of its area and nothing beyond it, its label included.
+// A push button paints all of its area and nothing beyond it, its label
+// included, in the colours of the palette it is given.
 TEST_P(WaylandPainter, AButtonStaysInItsArea)
 {
     const ScaleCase& c = GetParam();
-    Canvas canvas(300, 100);
-    Painter painter(canvas.target(), c.scale, *text);
-    const PixelRect area{20, 20, painter.pixels(60), painter.pixels(24)};
-    painter.pushButton(*font, button("A label far too long for its button", true, true), area);
-    EXPECT_EQ(canvas.changedOutside(area), 0);
-    EXPECT_EQ(canvas.count(area, untouched), 0) << "every pixel of the button painted";
-    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(palette::dark)) << "the default button's outline";
-    EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y + c.lineWidth), rgb(palette::light)) << "its bevel";
-    EXPECT_GT(canvas.count(area, rgb(palette::focus)), 4) << "the focus mark";
+    for (const platform::Palette* colours : distinctPalettes) {
+        Canvas canvas(300, 100);
+        Painter painter(canvas.target(), c.scale, *text, *colours);
+        const PixelRect area{20, 20, painter.pixels(60), painter.pixels(24)};
+        painter.pushButton(*font, button("A label far too long for its button", true, true), area);
+        EXPECT_EQ(canvas.changedOutside(area), 0);
+        EXPECT_EQ(canvas.count(area, untouched), 0) << "every pixel of the button painted";
+        EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(colours->outline)) << "the default button's outline";
+        EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y + c.lineWidth), rgb(colours->light)) << "its bevel";
+        EXPECT_GT(canvas.count(area, rgb(colours->focus)), 4) << "the focus mark";
+        EXPECT_GT(canvas.count(area, rgb(colours->face)), canvas.count(area, rgb(colours->text)))
+            << "the ground, under the label";
+    }
 }
 
 TEST_P(WaylandPainter, TheOwnFrameDrawsATitleBarAndACloseBox)
 {
     const ScaleCase& c = GetParam();
     const auto layout = platform::wayland::framed(200, 80, 14);
-    Painter painter(nullptr, c.scale, *text);
-    Canvas canvas(painter.pixels(layout.width()), painter.pixels(layout.height()));
-    Painter framePainter(canvas.target(), c.scale, *text);
-    platform::wayland::paintFrame(framePainter, *font, layout, U"Title", true, false);
-    const int barY = framePainter.pixels(layout.border + 1);
-    EXPECT_EQ(canvas.at(framePainter.pixels(layout.width() / 2), barY), rgb(palette::focus)) << "an active bar";
-    EXPECT_EQ(canvas.at(0, framePainter.pixels(layout.height() / 2)), rgb(palette::dark)) << "the border";
-    const int boxLeft = framePainter.pixels(layout.closeBoxX() + 1);
-    const int boxTop = framePainter.pixels(layout.closeBoxY() + 1);
-    EXPECT_EQ(canvas.at(boxLeft + framePainter.lineWidth(), boxTop + framePainter.lineWidth()), rgb(palette::face))
-        << "the close box";
-    const PixelRect titleText{framePainter.pixels(layout.border + 4), framePainter.pixels(layout.border),
-                              framePainter.pixels(60), framePainter.pixels(layout.titleHeight)};
-    EXPECT_GT(canvas.count(titleText, rgb(palette::light)), 3) << "the title in the bar";
-    platform::wayland::paintFrame(framePainter, *font, platform::wayland::unframed(200, 80), U"Title", true, false);
+    for (const platform::Palette* colours : distinctPalettes) {
+        Painter painter(nullptr, c.scale, *text, *colours);
+        Canvas canvas(painter.pixels(layout.width()), painter.pixels(layout.height()));
+        Painter framePainter(canvas.target(), c.scale, *text, *colours);
+        const int barX = framePainter.pixels(layout.width() / 2);
+        const int barY = framePainter.pixels(layout.border + 1);
+        platform::wayland::paintFrame(framePainter, *font, layout, U"Title", false, false);
+        EXPECT_EQ(canvas.at(barX, barY), rgb(colours->inactiveTitleBar)) << "an inactive bar";
+        platform::wayland::paintFrame(framePainter, *font, layout, U"Title", true, false);
+        EXPECT_EQ(canvas.at(barX, barY), rgb(colours->titleBar)) << "an active bar";
+        EXPECT_EQ(canvas.at(0, framePainter.pixels(layout.height() / 2)), rgb(colours->dark)) << "the border";
+        const int boxLeft = framePainter.pixels(layout.closeBoxX() + 1);
+        const int boxTop = framePainter.pixels(layout.closeBoxY() + 1);
+        EXPECT_EQ(canvas.at(boxLeft + framePainter.lineWidth(), boxTop + framePainter.lineWidth()),
+                  rgb(colours->face))
+            << "the close box";
+        const PixelRect titleText{framePainter.pixels(layout.border + 4), framePainter.pixels(layout.border),
+                                  framePainter.pixels(60), framePainter.pixels(layout.titleHeight)};
+        EXPECT_GT(canvas.count(titleText, rgb(colours->titleText)), 3) << "the title in the bar";
+    }
+    Painter painter(nullptr, c.scale, *text, palette);
+    platform::wayland::paintFrame(painter, *font, platform::wayland::unframed(200, 80), U"Title", true, false);
 }
 
 // A mnemonic's underline is drawn under its letter, and like the glyphs
@@ -167,16 +183,16 @@ TEST_P(WaylandPainter, TheUnderlineStaysInsideTheClip)
     ASSERT_GT(line.width, 2);
 
     Canvas whole(200, 100);
-    text->draw(whole.target(), palette::text, layout, 10, 10, PixelRect{0, 0, 200, 100});
+    text->draw(whole.target(), palette.text, layout, 10, 10, PixelRect{0, 0, 200, 100});
     const PixelRect under{10 + line.x, 10 + line.y, line.width, line.height};
-    EXPECT_EQ(whole.count(under, rgb(palette::text)), line.width * line.height) << "the whole underline";
+    EXPECT_EQ(whole.count(under, rgb(palette.text)), line.width * line.height) << "the whole underline";
 
     // A clip that ends halfway along the underline.
     Canvas clipped(200, 100);
     const PixelRect clip{0, 0, 10 + line.x + line.width / 2, 100};
-    text->draw(clipped.target(), palette::text, layout, 10, 10, clip);
+    text->draw(clipped.target(), palette.text, layout, 10, 10, clip);
     EXPECT_EQ(clipped.changedOutside(clip), 0);
-    EXPECT_EQ(clipped.count(under, rgb(palette::text)), (line.width / 2) * line.height) << "the half inside";
+    EXPECT_EQ(clipped.count(under, rgb(palette.text)), (line.width / 2) * line.height) << "the half inside";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WaylandPainter, ::testing::ValuesIn(scaleCases),

@@ -50,6 +50,13 @@ TEST_F(Environment, SwitchesOfTheToolkitsTurnItOff)
     EXPECT_TRUE(environmentAllowsAccessibility());
 }
 
+// The query as the program makes it, on a connection to the session bus the environment names.
+bool askedOfTheSessionBus()
+{
+    platform::a11y::SessionBus bus(platform::a11y::sessionBusAddress());
+    return AccessibilityQuery(bus).busAddress().has_value();
+}
+
 TEST_F(Environment, WithoutASessionBusItIsOff)
 {
     set("NO_AT_BRIDGE", nullptr);
@@ -57,12 +64,12 @@ TEST_F(Environment, WithoutASessionBusItIsOff)
     set("DBUS_SESSION_BUS_ADDRESS", nullptr);
     set("XDG_RUNTIME_DIR", nullptr);
     set("AT_SPI_BUS_ADDRESS", "unix:path=/tmp/given-but-not-asked");
-    EXPECT_FALSE(AccessibilityQuery().busAddress());
+    EXPECT_FALSE(askedOfTheSessionBus());
     set("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/merivox2-no-bus");
-    EXPECT_FALSE(AccessibilityQuery().busAddress());
+    EXPECT_FALSE(askedOfTheSessionBus());
     set("DBUS_SESSION_BUS_ADDRESS", nullptr);
     set("XDG_RUNTIME_DIR", "/nonexistent/merivox2-no-runtime");
-    EXPECT_FALSE(AccessibilityQuery().busAddress());
+    EXPECT_FALSE(askedOfTheSessionBus());
 }
 
 }  // namespace

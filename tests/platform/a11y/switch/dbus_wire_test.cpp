@@ -144,6 +144,33 @@ TEST(WireDecode, AnErrorOrAnotherTypeIsNoAnswer)
     EXPECT_FALSE(wire::variantBoolean(*number));
 }
 
+// The desktop portal's Settings.Read answers a number inside one variant
+// more than ReadOne does: both are read, a boolean or a string is not a number.
+TEST(WireDecode, ReadsANumberThroughItsVariants)
+{
+    const auto wrapped = [](int depth, dbus_uint32_t value) {
+        return wire::decode(reply([depth, value](DBusMessageIter& it) {
+            DBusMessageIter levels[4];
+            DBusMessageIter* outer = &it;
+            for (int i = 0; i < depth; ++i) {
+                dbus_message_iter_open_container(outer, DBUS_TYPE_VARIANT, i + 1 < depth ? "v" : "u", &levels[i]);
+                outer = &levels[i];
+            }
+            dbus_message_iter_append_basic(outer, DBUS_TYPE_UINT32, &value);
+            for (int i = depth - 1; i >= 0; --i)
+                dbus_message_iter_close_container(i > 0 ? &levels[i - 1] : &it, &levels[i]);
+        }));
+    };
+    for (int depth : {1, 2, 3}) {
+        const auto message = wrapped(depth, 2);
+        ASSERT_TRUE(message) << depth;
+        EXPECT_EQ(wire::variantUnsigned(*message), 2u) << depth;
+        EXPECT_FALSE(wire::variantBoolean(*message)) << depth;
+    }
+    const auto truth = wire::decode(booleanReply(true));
+    EXPECT_FALSE(wire::variantUnsigned(*truth));
+}
+
 // A big-endian reply (another machine's libdbus could send one): the true
 // boolean variant, reply serial 3, written out byte by byte.
 TEST(WireDecode, ReadsBigEndianMessages)

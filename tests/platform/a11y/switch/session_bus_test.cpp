@@ -94,6 +94,23 @@ TEST_F(PrivateBus, AnswersEachQuestionInItsPlace)
     EXPECT_EQ(platform::a11y::wire::firstString(*again[0]), platform::a11y::wire::firstString(*replies[0]));
 }
 
+// Two askers queue their questions for one write and collect in either
+// order: a reply read while the other collects is kept for its own asker.
+TEST_F(PrivateBus, QueuedQuestionsGoOutTogetherAndEachAskerGetsItsReplies)
+{
+    SessionBus bus(address);
+    const auto first = bus.queue({busCall("GetNameOwner", {"org.freedesktop.DBus"})});
+    const auto second = bus.queue({busCall("GetId", {}), busCall("NameHasOwner", {"org.example.Nobody"})});
+    const auto secondReplies = bus.collect(second, soon());
+    ASSERT_TRUE(secondReplies[0] && secondReplies[1]);
+    EXPECT_EQ(platform::a11y::wire::firstString(*secondReplies[0]).value_or("").size(), 32u);
+    EXPECT_EQ(secondReplies[1]->signature, "b");
+    // The first asker's reply came before the second's: it was kept.
+    const auto firstReplies = bus.collect(first, SessionBus::Clock::now());
+    ASSERT_TRUE(firstReplies[0]);
+    EXPECT_EQ(platform::a11y::wire::firstString(*firstReplies[0]), "org.freedesktop.DBus");
+}
+
 TEST_F(PrivateBus, AServiceNotRunningIsNotStartedToAnswer)
 {
     SessionBus bus(address);
