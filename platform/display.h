@@ -118,8 +118,6 @@ struct DisplayOpenData {
     // RT_POINTER resource 1). Empty when the program has none. The bytes are
     // the program's own and outlive the display.
     std::span<const std::uint8_t> icon;
-    // The colours the desktop's appearance asks for; the terminal keeps its own.
-    Palette palette = palettes::light;
 };
 
 // Input besides a display's own that the process waits for in the display's
@@ -163,6 +161,12 @@ public:
         (void)on;
         return false;
     }
+
+    // Draws in these colours from now on: the desktop's appearance, whose
+    // answer comes while the display opens. Given before the first window
+    // is created; until then a graphical display has the light palette. The
+    // terminal keeps the terminal's colours.
+    virtual void setPalette(const Palette& palette) { (void)palette; }
 
     // Metrics of the system font, in device units.
     virtual FontMetrics systemFontMetrics() const = 0;

@@ -26,6 +26,7 @@ public:
     static std::unique_ptr<AccessibleDisplay> open(std::unique_ptr<Display>& shown, const std::string& busAddress);
     ~AccessibleDisplay() override;
 
+    void setPalette(const Palette& palette) override { shown->setPalette(palette); }
     FontMetrics systemFontMetrics() const override { return shown->systemFontMetrics(); }
     Rect desktopRect() const override { return shown->desktopRect(); }
 

@@ -150,8 +150,8 @@ std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y
 }
 
 // The module's display in the desktop's palette, served to assistive
-// technology when that is on: the accessibility question is answered while
-// the display opens.
+// technology when that is on: both questions are answered while the module
+// loads and the display opens.
 std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const DisplayOpenData& data,
                                            std::optional<DesktopQuestions>& desktop)
 {
@@ -161,9 +161,10 @@ std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const Di
     auto open = reinterpret_cast<OpenModuleDisplay>(moduleEntry(module.file, displayModuleEntry, feature.c_str()));
     if (!open)
         return nullptr;
-    DisplayOpenData painted = data;
-    painted.palette = paletteFor(desktop->appearance.appearance());
-    return servedAccessibly(std::unique_ptr<Display>(open(&painted)), desktop->accessibility);
+    std::unique_ptr<Display> display(open(&data));
+    if (display)
+        display->setPalette(paletteFor(desktop->appearance.appearance()));
+    return servedAccessibly(std::move(display), desktop->accessibility);
 }
 
 // The terminal's display; null after one line on stderr, the module's own

@@ -19,9 +19,9 @@
 
 namespace platform {
 
-// The display takes the palette of the open-time data, not the icon: a
-// Wayland toplevel has none of its own (the compositor finds one through the app_id).
-std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData& data)
+// The display needs nothing of the open-time data: a Wayland toplevel has
+// no icon of its own (the compositor finds one through the app_id).
+std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
 {
     // The compositor answers while the fonts load: neither waits for the other.
     auto connection = wayland::Connection::connect();
@@ -30,7 +30,7 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData& data)
     auto fonts = std::make_unique<FontConfigPreload>();
     if (!connection->learnGlobals())
         return nullptr;
-    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts), data.palette);
+    auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
     if (!display->ready()) {
         std::fputs("merivox2: no font found to draw the popup with\n", stderr);
         return nullptr;
@@ -53,9 +53,8 @@ constexpr Rect unknownDesktop{0, 0, 1280, 1024};
 
 }  // namespace
 
-WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> loading,
-                               const Palette& colours)
-    : connection(std::move(opened)), fontConfig(std::move(loading)), palette(colours), cursor(*connection)
+WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_ptr<FontConfigPreload> loading)
+    : connection(std::move(opened)), fontConfig(std::move(loading)), cursor(*connection)
 {
     keyContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     // The keymap's own diagnostics are for its authors; a keymap we cannot
@@ -75,6 +74,13 @@ WaylandDisplay::WaylandDisplay(std::unique_ptr<Connection> opened, std::unique_p
             if (record.surface)
                 record.surface->outputsChanged();
     };
+}
+
+void WaylandDisplay::setPalette(const Palette& colours)
+{
+    palette = colours;
+    for (auto& [handle, record] : windows)
+        record.dirty = true;
 }
 
 WaylandDisplay::~WaylandDisplay()

@@ -32,10 +32,10 @@ namespace platform::wayland {
 class WaylandDisplay final : public Display, private SeatListener {
 public:
     // loading: fontconfig being made ready, waited for before the first font.
-    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> loading,
-                   const Palette& colours);
+    WaylandDisplay(std::unique_ptr<Connection> connection, std::unique_ptr<FontConfigPreload> loading);
     ~WaylandDisplay() override;
 
+    void setPalette(const Palette& colours) override;
     FontMetrics systemFontMetrics() const override;
     Rect desktopRect() const override;
 
@@ -102,7 +102,7 @@ private:
 
     std::unique_ptr<Connection> connection;
     std::unique_ptr<FontConfigPreload> fontConfig;  // waited for before the text engine starts
-    Palette palette;                                // the desktop's appearance
+    Palette palette = palettes::light;              // the desktop's appearance
     mutable std::unique_ptr<TextDrawing> textDrawing;
     mutable bool textTried = false;
     xkb_context* keyContext = nullptr;

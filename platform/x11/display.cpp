@@ -64,13 +64,28 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
                        const DisplayOpenData& data)
     : connection(std::move(opened)), fontConfig(std::move(fonts)), iconResource(data.icon)
 {
-    paletteAllocated = allocatePalette(connection->display(), connection->screen(), data.palette, palette);
+    paletteAllocated = allocatePalette(connection->display(), connection->screen(), palettes::light, palette);
     windowManager = connection->windowManagerRunning();
     repeatsWithoutReleases = HeldKeys::askForRepeatsWithoutReleases(connection->display());
     startupId = takeStartupId();
     if (startupId)
         launchedAt = launchTime(*startupId);
     session = SessionClient::join();
+}
+
+// Taken before any window exists (their backgrounds are the face's pixel);
+// a palette whose colours the colormap cannot give keeps the light one.
+void X11Display::setPalette(const platform::Palette& colours)
+{
+    Palette chosen{};
+    if (!allocatePalette(connection->display(), connection->screen(), colours, chosen)) {
+        freePalette(connection->display(), connection->screen(), chosen);
+        return;
+    }
+    if (paletteAllocated)
+        freePalette(connection->display(), connection->screen(), palette);
+    palette = chosen;
+    paletteAllocated = true;
 }
 
 X11Display::~X11Display()

@@ -39,6 +39,7 @@ public:
                const DisplayOpenData& data);
     ~X11Display() override;
 
+    void setPalette(const platform::Palette& colours) override;
     FontMetrics systemFontMetrics() const override;
     Rect desktopRect() const override;
 
