@@ -1,5 +1,7 @@
 #include "app/conventional_options.h"
 
+#include "platform/messages.h"
+
 #include <cstdio>
 #include <string>
 
@@ -7,7 +9,7 @@
 #define MERIVOX_VERSION "unknown"
 #endif
 
-const std::string_view helpText =
+const char* const helpText = platform::forTranslation(
     "Usage: merivox2 MESSAGE [TITLE] [OPTION]...\n"
     "Shows one popup message box; the exit code says how it ended.\n"
     "\n"
@@ -36,7 +38,7 @@ const std::string_view helpText =
     "   0           otherwise (Esc, the window was closed, no display)\n"
     "   1           --help or --version could not write to standard output\n"
     "   2           an argument such as --title was refused; no popup\n"
-    "   204, 218    fatal error: memory could not be obtained or set up\n";
+    "   204, 218    fatal error: memory could not be obtained or set up\n");
 
 namespace {
 
@@ -60,12 +62,12 @@ std::string_view optionName(std::string_view argument)
 int answerHelpOrVersion(std::string_view option)
 {
     if (option == "--version")
-        std::fputs("merivox2 " MERIVOX_VERSION "\n", stdout);
+        std::printf(platform::translated("merivox2 %s\n"), MERIVOX_VERSION);
     else
-        std::fwrite(helpText.data(), 1, helpText.size(), stdout);
+        std::fputs(platform::translated(helpText), stdout);
     if (std::fflush(stdout) == 0 && !std::ferror(stdout))
         return 0;
-    std::fputs("merivox2: cannot write to standard output\n", stderr);
+    std::fputs(platform::translated("merivox2: cannot write to standard output\n"), stderr);
     return 1;
 }
 
@@ -93,8 +95,8 @@ std::optional<int> answerConventionalOptions(int argc, const char* const* argv)
             continue;
         const std::string name(optionName(argument));
         std::fprintf(stderr,
-                     "merivox2: %s is not an option of merivox2, whose options look like /B1:~Yes /T:30; "
-                     "see merivox2 --help\n",
+                     platform::translated("merivox2: %s is not an option of merivox2, whose options look like "
+                                          "/B1:~Yes /T:30; see merivox2 --help\n"),
                      name.c_str());
         return 2;
     }

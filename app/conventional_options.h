@@ -7,8 +7,9 @@
 #include <optional>
 #include <string_view>
 
-// The text --help prints: each option with its meaning, then the exit codes.
-extern const std::string_view helpText;
+// The text --help prints (before translation): each option with its
+// meaning, then the exit codes.
+extern const char* const helpText;
 
 // Whether an argument looks like a GNU-style option: "-" or "--" followed by
 // a letter, and no blank in it.

@@ -4,6 +4,7 @@
 #include "dialog/heap/fatal_error.h"
 #include "dialog/heap/process_heap.h"
 #include "platform/doscalls.h"
+#include "platform/messages.h"
 #include "platform/pmwin.h"
 
 #include <algorithm>
@@ -51,17 +52,33 @@ std::string lineCutNotice(const platform::LineCut& cut)
 {
     if (cut.argument == 0)
         return {};
-    std::string notice = "merivox2: the command line holds " + std::to_string(platform::argumentLineRoom) +
-                         " bytes: argument " + std::to_string(cut.argument);
-    const std::string more = std::to_string(cut.leftOut) + (cut.leftOut == 1 ? " more argument" : " more arguments");
-    if (cut.keptBytes > 0) {
-        notice += " is cut to " + std::to_string(cut.keptBytes) + " of its " + std::to_string(cut.totalBytes) + " bytes";
-        if (cut.leftOut > 0)
-            notice += "; " + more + (cut.leftOut == 1 ? " is" : " are") + " left out";
-    } else {
-        notice += cut.leftOut > 0 ? " and " + std::to_string(cut.leftOut) + " more are left out" : " is left out";
-    }
-    return notice + "\n";
+    using platform::translated;
+    const auto room = static_cast<unsigned long>(platform::argumentLineRoom);
+    const auto kept = static_cast<unsigned long>(cut.keptBytes);
+    const auto total = static_cast<unsigned long>(cut.totalBytes);
+    char notice[512];
+    if (cut.keptBytes > 0 && cut.leftOut > 0)
+        std::snprintf(notice, sizeof notice,
+                      platform::translatedCount("merivox2: the command line holds %lu bytes: argument %d is cut to %lu "
+                                                "of its %lu bytes; %d more argument is left out\n",
+                                                "merivox2: the command line holds %lu bytes: argument %d is cut to %lu "
+                                                "of its %lu bytes; %d more arguments are left out\n",
+                                                static_cast<unsigned long>(cut.leftOut)),
+                      room, cut.argument, kept, total, cut.leftOut);
+    else if (cut.keptBytes > 0)
+        std::snprintf(notice, sizeof notice,
+                      translated("merivox2: the command line holds %lu bytes: argument %d is cut to %lu of its %lu "
+                                 "bytes\n"),
+                      room, cut.argument, kept, total);
+    else if (cut.leftOut > 0)
+        std::snprintf(notice, sizeof notice,
+                      translated("merivox2: the command line holds %lu bytes: argument %d and %d more are left out\n"),
+                      room, cut.argument, cut.leftOut);
+    else
+        std::snprintf(notice, sizeof notice,
+                      translated("merivox2: the command line holds %lu bytes: argument %d is left out\n"), room,
+                      cut.argument);
+    return notice;
 }
 
 void startUp(int argc, const char* const* argv)

@@ -49,6 +49,8 @@ endfunction()
 
 install(FILES ${MERIVOX_GENERATED_DIR}/merivox2.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
+# The messages' catalogues (po/), where the program looks for them: share/locale.
+install(DIRECTORY ${PROJECT_BINARY_DIR}/share/locale DESTINATION ${CMAKE_INSTALL_DATADIR} COMPONENT program)
 merivox_package_documents(program merivox2)
 
 merivox_package_documents(desktop ${MERIVOX_DESKTOP_PACKAGE})

@@ -3,6 +3,7 @@
 #include "platform/a11y/bus_connection.h"
 
 #include "platform/a11y/atspi_names.h"
+#include "platform/messages.h"
 
 #include <poll.h>
 
@@ -40,7 +41,7 @@ bool sayHello(DBusConnection* connection, std::string& name)
         name = unique;
         dbus_bus_set_unique_name(connection, unique);
     } else {
-        std::fprintf(stderr, "merivox2: no accessibility: the accessibility bus did not answer: %s\n",
+        std::fprintf(stderr, translated("merivox2: no accessibility: the accessibility bus did not answer: %s\n"),
                      error.message ? error.message : "no reply");
     }
     if (reply)
@@ -59,7 +60,7 @@ std::unique_ptr<BusConnection> BusConnection::open(const std::string& address, C
     dbus_error_init(&error);
     DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
     if (!connection) {
-        std::fprintf(stderr, "merivox2: no accessibility: cannot connect to the accessibility bus: %s\n",
+        std::fprintf(stderr, translated("merivox2: no accessibility: cannot connect to the accessibility bus: %s\n"),
                      error.message ? error.message : "unknown error");
         dbus_error_free(&error);
         return nullptr;

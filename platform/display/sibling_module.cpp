@@ -1,5 +1,6 @@
 #include "platform/display/sibling_module.h"
 #include "platform/shown_text/shown_text.h"
+#include "platform/messages.h"
 
 #include <dlfcn.h>
 
@@ -19,7 +20,7 @@ void* siblingModuleEntry(const void* anchor, const char* file, const char* entry
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* reason = dlerror();
-        std::fprintf(stderr, "merivox2: %s: %s\n", unavailable, printableText(reason ? reason : path).c_str());
+        std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable), printableText(reason ? reason : path).c_str());
         return nullptr;
     }
     return dlsym(module, entry);

@@ -13,6 +13,7 @@
 #include "platform/appearance/desktop_appearance.h"
 #include "platform/display.h"
 #include "platform/display/registry.h"
+#include "platform/messages.h"
 #include "platform/shown_text/shown_text.h"
 
 #include <dlfcn.h>
@@ -23,16 +24,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 namespace {
 
-// A display module: the name MERIVOX_DISPLAY gives it, the environment
-// variable that names its server (and whether the server has a default
-// name without it), and its file in lib/merivox2/. Every module exports
-// displayModuleEntry.
+// A display module: what a line on stderr calls it, the name
+// MERIVOX_DISPLAY gives it, the environment variable that names its server
+// (and whether the server has a default name without it), and its file in
+// lib/merivox2/. Every module exports displayModuleEntry.
 struct DisplayModule {
-    const char* name;
+    const char* feature;
     const char* choice;
     const char* serverVariable;
     bool defaultServer;
@@ -41,8 +43,9 @@ struct DisplayModule {
 
 // Tried in this order.
 constexpr DisplayModule displayModules[] = {
-    {"Wayland", "wayland", "WAYLAND_DISPLAY", true, "merivox2-wayland.so"},
-    {"X11", "x11", "DISPLAY", false, "merivox2-x11.so"},
+    // TRANSLATORS: "merivox2: no %s: ..." names it.
+    {forTranslation("Wayland support"), "wayland", "WAYLAND_DISPLAY", true, "merivox2-wayland.so"},
+    {forTranslation("X11 support"), "x11", "DISPLAY", false, "merivox2-x11.so"},
 };
 constexpr const char* choiceVariable = "MERIVOX_DISPLAY";
 
@@ -93,9 +96,15 @@ bool moduleInstalled(const DisplayModule& module)
     return directory.empty() || access((directory + moduleDirectory + module.file).c_str(), F_OK) == 0;
 }
 
-void sayNotInstalled(const std::string& displays)
+// One line for every display whose module is missing (features: messages
+// for the catalogue).
+void sayNotInstalled(const std::vector<const char*>& features)
 {
-    std::fprintf(stderr, "merivox2: no %s support: install the package %s\n", displays.c_str(), desktopPackage);
+    std::string displays;
+    for (const char* feature : features)
+        // TRANSLATORS: between two names such as "Wayland support".
+        displays += (displays.empty() ? "" : translated(" or ")) + std::string(translated(feature));
+    std::fprintf(stderr, translated("merivox2: no %s: install the package %s\n"), displays.c_str(), desktopPackage);
 }
 
 bool serverNamed(const DisplayModule& module)
@@ -106,18 +115,20 @@ bool serverNamed(const DisplayModule& module)
 
 // A module's entry point, the module kept loaded for the life of the process:
 // its code is in use from then on, down to the signal handlers and exit
-// hooks the terminal display installs. Null after one line on stderr.
+// hooks the terminal display installs. Null after one line on stderr
+// (feature: a message for the catalogue).
 void* moduleEntry(const char* file, const char* entry, const char* feature)
 {
     const std::string directory = programDirectory();
     if (directory.empty()) {
-        std::fprintf(stderr, "merivox2: no %s: the program's own file cannot be found\n", feature);
+        std::fprintf(stderr, translated("merivox2: no %s: the program's own file cannot be found\n"),
+                     translated(feature));
         return nullptr;
     }
     void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
     void* function = loaded ? dlsym(loaded, entry) : nullptr;
     if (!function)
-        std::fprintf(stderr, "merivox2: no %s: %s\n", feature, loadError().c_str());
+        std::fprintf(stderr, translated("merivox2: no %s: %s\n"), translated(feature), loadError().c_str());
     return function;
 }
 
@@ -139,7 +150,7 @@ std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y
     const std::optional<std::string> busAddress = query.busAddress();
     if (!display || !busAddress)
         return display;
-    auto open = reinterpret_cast<OpenAccessibleDisplay>(moduleEntry(a11yModule, a11yModuleEntry, "accessibility"));
+    auto open = reinterpret_cast<OpenAccessibleDisplay>(moduleEntry(a11yModule, a11yModuleEntry, forTranslation("accessibility")));
     if (!open)
         return display;
     if (Display* served = open(display.get(), busAddress->c_str())) {
@@ -157,8 +168,7 @@ std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const Di
 {
     if (!desktop)
         desktop.emplace();
-    const std::string feature = std::string(module.name) + " support";
-    auto open = reinterpret_cast<OpenModuleDisplay>(moduleEntry(module.file, displayModuleEntry, feature.c_str()));
+    auto open = reinterpret_cast<OpenModuleDisplay>(moduleEntry(module.file, displayModuleEntry, module.feature));
     if (!open)
         return nullptr;
     std::unique_ptr<Display> display(open(&data));
@@ -168,11 +178,12 @@ std::unique_ptr<Display> openModuleDisplay(const DisplayModule& module, const Di
 }
 
 // The terminal's display; null after one line on stderr, the module's own
-// (in the words given) or why the module could not be loaded.
+// (in the words given, messages for the catalogue) or why the module could
+// not be loaded.
 std::unique_ptr<Display> openTerminal(const DisplayOpenData& data, const char* noTerminal, const char* unusable)
 {
     auto open = reinterpret_cast<OpenTerminalDisplay>(moduleEntry(terminalModule, terminalModuleEntry,
-                                                                  "terminal support"));
+                                                                  forTranslation("terminal support")));
     return open ? std::unique_ptr<Display>(open(&data, noTerminal, unusable)) : nullptr;
 }
 
@@ -185,20 +196,23 @@ std::unique_ptr<Display> openChosenDisplay(std::string_view choice, const Displa
         if (choice != module.choice)
             continue;
         if (!serverNamed(module) && !module.defaultServer) {
-            std::fprintf(stderr, "merivox2: %s=%s, but %s is not set\n", choiceVariable, module.choice,
+            std::fprintf(stderr, translated("merivox2: %s=%s, but %s is not set\n"), choiceVariable, module.choice,
                          module.serverVariable);
             return nullptr;
         }
         if (!moduleInstalled(module)) {
-            sayNotInstalled(module.name);
+            sayNotInstalled({module.feature});
             return nullptr;
         }
         return openModuleDisplay(module, data, desktop);
     }
     if (choice == terminalChoice)
-        return openTerminal(data, "MERIVOX_DISPLAY=tty, but there is no terminal to show the popup in",
-                            "MERIVOX_DISPLAY=tty, but");
-    std::fprintf(stderr, "merivox2: %s must be wayland, x11 or tty\n", choiceVariable);
+        // TRANSLATORS: the second is followed by why the terminal cannot
+        // show the popup, e.g. "the terminal cannot be set up".
+        return openTerminal(data,
+                            forTranslation("MERIVOX_DISPLAY=tty, but there is no terminal to show the popup in"),
+                            forTranslation("MERIVOX_DISPLAY=tty, but"));
+    std::fprintf(stderr, translated("merivox2: %s must be wayland, x11 or tty\n"), choiceVariable);
     return nullptr;
 }
 
@@ -207,12 +221,12 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
     if (const char* choice = std::getenv(choiceVariable); choice && *choice)
         return openChosenDisplay(choice, data);
     std::optional<DesktopQuestions> desktop;
-    std::string notInstalled;  // one line for all of them
+    std::vector<const char*> notInstalled;  // one line for all of them
     for (const DisplayModule& module : displayModules) {
         if (!serverNamed(module))
             continue;
         if (!moduleInstalled(module)) {
-            notInstalled += (notInstalled.empty() ? "" : " or ") + std::string(module.name);
+            notInstalled.push_back(module.feature);
             continue;
         }
         if (auto display = openModuleDisplay(module, data, desktop))
@@ -220,8 +234,10 @@ std::unique_ptr<Display> openSystemDisplay(const DisplayOpenData& data)
     }
     if (!notInstalled.empty())
         sayNotInstalled(notInstalled);
-    return openTerminal(data, "no display and no terminal to show the popup on",
-                        "no display to show the popup on, and");
+    // TRANSLATORS: the second is followed by why the terminal cannot show
+    // the popup, e.g. "the terminal cannot be set up".
+    return openTerminal(data, forTranslation("no display and no terminal to show the popup on"),
+                        forTranslation("no display to show the popup on, and"));
 }
 
 }  // namespace

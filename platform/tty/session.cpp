@@ -1,5 +1,6 @@
 #include "platform/tty/session.h"
 #include "platform/tty/crash_restore.h"
+#include "platform/messages.h"
 
 #include <curses.h>
 #include <term.h>
@@ -52,8 +53,16 @@ std::string shownType(const char* term)
     for (const char* c = term; *c; ++c)
         if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
               std::strchr("._+-", *c)))
-            return "in TERM";
+            return translated("in TERM");
     return term;
+}
+
+// A reason naming the terminal type, in the user's language: it is printed next.
+std::string typeReason(const char* format, const char* term)
+{
+    char reason[256];
+    std::snprintf(reason, sizeof reason, format, shownType(term).c_str());
+    return reason;
 }
 
 // Whether TERM names a terminal that can address the screen; why not if not.
@@ -61,14 +70,14 @@ bool usableTerminal(const char* term, int fd, std::string& whyNot)
 {
     int error = 0;
     if (setupterm(term, fd, &error) != OK) {
-        whyNot = error == -1 ? "no terminfo database is installed"
-                             : "the terminal type " + shownType(term) + " is unknown to terminfo";
+        whyNot = error == -1 ? translated("no terminfo database is installed")
+                             : typeReason(translated("the terminal type %s is unknown to terminfo"), term);
         return false;
     }
     const bool usable = hasCapability("cup");
     del_curterm(cur_term);
     if (!usable)
-        whyNot = "the terminal type " + shownType(term) + " cannot place the cursor";
+        whyNot = typeReason(translated("the terminal type %s cannot place the cursor"), term);
     return usable;
 }
 
@@ -82,16 +91,16 @@ std::unique_ptr<TerminalSession> TerminalSession::open(std::string& whyNot)
 
     std::unique_ptr<TerminalSession> session(new TerminalSession);
     session->fd_ = fd;
-    whyNot = "the terminal cannot be set up";
+    whyNot = forTranslation("the terminal cannot be set up");
     if (!isatty(fd) || tcgetattr(fd, &session->savedModes_) != 0) return nullptr;
     session->modesSaved_ = true;
     const char* term = std::getenv("TERM");
     if (!term || !*term) {
-        whyNot = "TERM does not name the terminal's type";
+        whyNot = translated("TERM does not name the terminal's type");
         return nullptr;
     }
     if (!usableTerminal(term, fd, whyNot)) return nullptr;
-    whyNot = "the terminal cannot be set up";
+    whyNot = forTranslation("the terminal cannot be set up");
 
     // Wide characters need the user's character type; the rest of the
     // locale stays as the program had it.

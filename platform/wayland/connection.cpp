@@ -1,5 +1,6 @@
 #include "platform/wayland/connection.h"
 #include "platform/shown_text/shown_text.h"
+#include "platform/messages.h"
 
 #include <wayland/cursor-shape-v1-client.h>
 #include <wayland/fractional-scale-v1-client.h>
@@ -146,7 +147,7 @@ std::unique_ptr<Connection> Connection::connect()
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         const int reason = errno;
-        std::fprintf(stderr, "merivox2: cannot connect to the Wayland compositor %s: %s\n", displayName().c_str(),
+        std::fprintf(stderr, translated("merivox2: cannot connect to the Wayland compositor %s: %s\n"), displayName().c_str(),
                      std::strerror(reason));
         return nullptr;
     }
@@ -164,12 +165,12 @@ bool Connection::learnGlobals()
 {
     const std::string name = displayName();
     if (!awaitAnswer(globalsAsked)) {
-        std::fprintf(stderr, "merivox2: the Wayland compositor %s does not answer\n", name.c_str());
+        std::fprintf(stderr, translated("merivox2: the Wayland compositor %s does not answer\n"), name.c_str());
         return false;
     }
     const char* missing = !compositor ? "wl_compositor" : !shm ? "wl_shm" : !wmBase ? "xdg_wm_base" : nullptr;
     if (missing) {
-        std::fprintf(stderr, "merivox2: the Wayland compositor %s offers no %s\n", name.c_str(), missing);
+        std::fprintf(stderr, translated("merivox2: the Wayland compositor %s offers no %s\n"), name.c_str(), missing);
         return false;
     }
     return true;
@@ -221,10 +222,10 @@ void Connection::markLost()
     const wl_interface* interface = nullptr;
     std::uint32_t id = 0;
     if (error == EPROTO && wl_display_get_protocol_error(dpy, &interface, &id) != 0 && interface)
-        std::fprintf(stderr, "merivox2: the Wayland compositor refused a request (%s); the popup ends\n",
+        std::fprintf(stderr, translated("merivox2: the Wayland compositor refused a request (%s); the popup ends\n"),
                      interface->name);
     else
-        std::fputs("merivox2: the Wayland compositor went away; the popup ends\n", stderr);
+        std::fputs(translated("merivox2: the Wayland compositor went away; the popup ends\n"), stderr);
 }
 
 bool Connection::checkLost()

@@ -6,6 +6,7 @@
 #include "platform/shown_text/text_decoding.h"
 #include "platform/text/control_text.h"
 #include "platform/text/font_metrics.h"
+#include "platform/messages.h"
 
 #include <wayland/xdg-shell-client.h>
 
@@ -32,7 +33,7 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
         return nullptr;
     auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));
     if (!display->ready()) {
-        std::fputs("merivox2: no font found to draw the popup with\n", stderr);
+        std::fputs(translated("merivox2: no font found to draw the popup with\n"), stderr);
         return nullptr;
     }
     return display;

@@ -1,4 +1,5 @@
 #include "platform/wayland/keymap.h"
+#include "platform/messages.h"
 
 #include <wayland-client.h>
 
@@ -65,8 +66,8 @@ bool Keymap::compile()
                                                         XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (!keymap) {
             if (!unreadableTold)
-                std::fputs("merivox2: the compositor's keymap cannot be read; keys are ignored until it sends "
-                           "another\n",
+                std::fputs(translated("merivox2: the compositor's keymap cannot be read; keys are ignored until it "
+                                      "sends another\n"),
                            stderr);
             unreadableTold = true;
             return false;

@@ -1,5 +1,6 @@
 #include "platform/x11/connection.h"
 #include "platform/shown_text/shown_text.h"
+#include "platform/messages.h"
 
 #include <X11/Xatom.h>
 
@@ -35,7 +36,7 @@ std::unique_ptr<Connection> Connection::open(const char* displayName)
 {
     ::Display* display = XOpenDisplay(displayName);
     if (!display) {
-        std::fprintf(stderr, "merivox2: cannot open display %s\n", printableText(displayName).c_str());
+        std::fprintf(stderr, translated("merivox2: cannot open display %s\n"), printableText(displayName).c_str());
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(display));
@@ -94,7 +95,7 @@ Connection::Connection(::Display* display) : dpy(display)
 void Connection::markLost()
 {
     if (!connectionLost)
-        std::fputs("merivox2: the connection to the X server was lost\n", stderr);
+        std::fputs(translated("merivox2: the connection to the X server was lost\n"), stderr);
     connectionLost = true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/x11/icon_sizes.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
+#include "platform/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,13 +37,13 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     ::Display* server = connection->display();
     const int screen = connection->screen();
     if (!x11::MemoryCanvas::suits(*DefaultVisual(server, screen)) && !x11::GlyphSets::open(server, screen)) {
-        std::fprintf(stderr, "merivox2: display %s has neither RENDER nor a TrueColor visual to draw with\n",
+        std::fprintf(stderr, translated("merivox2: display %s has neither RENDER nor a TrueColor visual to draw with\n"),
                      printableText(name).c_str());
         return nullptr;
     }
     auto display = std::make_unique<x11::X11Display>(std::move(connection), std::move(fonts), data);
     if (!display->ready()) {
-        std::fprintf(stderr, "merivox2: cannot allocate colours on display %s\n", printableText(name).c_str());
+        std::fprintf(stderr, translated("merivox2: cannot allocate colours on display %s\n"), printableText(name).c_str());
         return nullptr;
     }
     return display;
@@ -124,7 +125,7 @@ TextDrawing* X11Display::text() const
         fontConfig->wait();
         textDrawing = TextDrawing::open(connection->display(), connection->screen());
         if (!textDrawing || !textDrawing->systemFont())
-            std::fputs("merivox2: no font found to draw the popup with\n", stderr);
+            std::fputs(translated("merivox2: no font found to draw the popup with\n"), stderr);
     }
     return textDrawing.get();
 }

@@ -3,6 +3,7 @@
 // answer.
 #include "platform/display/sibling_module.h"
 #include "platform/fonts/matching/font_matcher.h"
+#include "platform/messages.h"
 
 namespace platform::text {
 namespace {
@@ -12,7 +13,7 @@ const MxFontMatcher* load()
     using Entry = const MxFontMatcher* (*)();
     auto entry = reinterpret_cast<Entry>(
         siblingModuleEntry(reinterpret_cast<const void*>(&fontMatcher), "merivox2-fontconfig.so", "merivox2_font_matcher",
-                           "fonts cannot be looked up"));
+                           forTranslation("fonts cannot be looked up")));
     return entry ? entry() : nullptr;
 }
 

@@ -2,6 +2,7 @@
 // that holds this engine, loaded the first time a text needs it.
 #include "platform/display/sibling_module.h"
 #include "platform/text/shaping/complex_shaper.h"
+#include "platform/messages.h"
 
 namespace platform::text {
 namespace {
@@ -11,7 +12,7 @@ const MxComplexShaper* load()
     using Entry = const MxComplexShaper* (*)();
     auto entry = reinterpret_cast<Entry>(
         siblingModuleEntry(reinterpret_cast<const void*>(&complexShaper), "merivox2-shaping.so", "merivox2_complex_shaper",
-                           "right-to-left and complex scripts are drawn unshaped"));
+                           forTranslation("right-to-left and complex scripts are drawn unshaped")));
     return entry ? entry() : nullptr;
 }
 
