@@ -135,9 +135,11 @@ class PortalSession:
 
 
 def main(argv):
-    """python3 portalsession.py [--wayland] [--light] [--high-contrast] -- command...
+    """python3 portalsession.py [--wayland] [--light] [--high-contrast] [--a11y-bus] -- command...
     runs the command in a private X (or sway) session with the real portal
-    on a private bus, the colour scheme set to prefer-dark unless --light."""
+    on a private bus, the colour scheme set to prefer-dark unless --light;
+    with --a11y-bus the accessibility bus's launcher runs there too, as on
+    a desktop that started it (accessibility itself stays off)."""
     from harness.swaysession import SwaySession
     from harness.xsession import XSession
     options = argv[:argv.index("--")] if "--" in argv else []
@@ -146,6 +148,10 @@ def main(argv):
     with display, PortalSession(display.env, high_contrast="--high-contrast" in options) as portal:
         portal.prefer("default" if "--light" in options else "prefer-dark")
         portal.wait_for("color-scheme", 0 if "--light" in options else 1)
+        if "--a11y-bus" in options:
+            subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                            "org.a11y.Bus.GetAddress"], env=portal.env, check=True, stdout=subprocess.DEVNULL,
+                           timeout=HANG_SECONDS)
         return subprocess.run(command, env=portal.env).returncode
 
 
