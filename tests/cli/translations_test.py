@@ -12,6 +12,7 @@ import subprocess
 import sys
 import tempfile
 
+from harness.cases import list_if_asked
 from harness.xsession import HANG_SECONDS, XSession
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -156,4 +157,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(CASES)
     main(sys.argv[1:])

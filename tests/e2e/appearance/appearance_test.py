@@ -12,6 +12,7 @@ import sys
 import time
 
 from harness import pictures
+from harness.cases import list_if_asked
 from harness.popup_driver import Popup, check, expect_exit
 from harness.portalsession import PortalSession
 from harness.swaysession import SwaySession
@@ -176,4 +177,5 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    list_if_asked(list(X11_CASES) + list(WAYLAND_CASES))
     main(sys.argv[1:])
