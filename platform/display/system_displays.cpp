@@ -150,7 +150,8 @@ std::unique_ptr<Display> servedAccessibly(std::unique_ptr<Display> display, a11y
     const std::optional<std::string> busAddress = query.busAddress();
     if (!display || !busAddress)
         return display;
-    auto open = reinterpret_cast<OpenAccessibleDisplay>(moduleEntry(a11yModule, a11yModuleEntry, forTranslation("accessibility")));
+    auto open = reinterpret_cast<OpenAccessibleDisplay>(
+        moduleEntry(a11yModule, a11yModuleEntry, forTranslation("accessibility")));
     if (!open)
         return display;
     if (Display* served = open(display.get(), busAddress->c_str())) {
