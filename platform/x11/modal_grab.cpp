@@ -1,4 +1,5 @@
 #include "platform/x11/modal_grab.h"
+#include "platform/messages.h"
 
 #include <cstdio>
 
@@ -31,8 +32,13 @@ std::optional<std::uint64_t> ModalGrab::attempt(Connection& connection, std::uin
     if (nowMs >= *giveUpAt) {
         // Left an ordinary modal dialog.
         if (!refusalTold)
-            std::fprintf(stderr, "merivox2: another program holds the %s; the system-modal popup goes on without it\n",
-                         keyboardHeld ? "pointer" : pointerHeld ? "keyboard" : "keyboard and pointer");
+            std::fputs(keyboardHeld  ? translated("merivox2: another program holds the pointer; the system-modal "
+                                                  "popup goes on without it\n")
+                       : pointerHeld ? translated("merivox2: another program holds the keyboard; the system-modal "
+                                                  "popup goes on without it\n")
+                                     : translated("merivox2: another program holds the keyboard and pointer; the "
+                                                  "system-modal popup goes on without it\n"),
+                       stderr);
         refusalTold = true;
         return std::nullopt;
     }
