@@ -20,7 +20,8 @@ void* siblingModuleEntry(const void* anchor, const char* file, const char* entry
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* reason = dlerror();
-        std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable), printableText(reason ? reason : path).c_str());
+        std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable),
+                     printableText(reason ? reason : path).c_str());
         return nullptr;
     }
     return dlsym(module, entry);

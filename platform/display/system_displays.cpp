@@ -7,8 +7,9 @@
 // tried: a popup in a terminal then starts without any toolkit or font
 // library, and one on a desktop without curses. A graphical display is
 // served to assistive technology through another module, loaded only when
-// that is on, and drawn in the palette the desktop's appearance asks for. Modules are found relative to the program's own file, never
-// through the environment.
+// that is on, and drawn in the palette the desktop's appearance asks for.
+// Modules are found relative to the program's own file, never through the
+// environment.
 #include "platform/a11y/switch/accessibility_switch.h"
 #include "platform/appearance/desktop_appearance.h"
 #include "platform/display.h"

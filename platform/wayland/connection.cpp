@@ -147,8 +147,8 @@ std::unique_ptr<Connection> Connection::connect()
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         const int reason = errno;
-        std::fprintf(stderr, translated("merivox2: cannot connect to the Wayland compositor %s: %s\n"), displayName().c_str(),
-                     std::strerror(reason));
+        std::fprintf(stderr, translated("merivox2: cannot connect to the Wayland compositor %s: %s\n"),
+                     displayName().c_str(), std::strerror(reason));
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(display));

@@ -37,13 +37,15 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     ::Display* server = connection->display();
     const int screen = connection->screen();
     if (!x11::MemoryCanvas::suits(*DefaultVisual(server, screen)) && !x11::GlyphSets::open(server, screen)) {
-        std::fprintf(stderr, translated("merivox2: display %s has neither RENDER nor a TrueColor visual to draw with\n"),
+        std::fprintf(stderr,
+                     translated("merivox2: display %s has neither RENDER nor a TrueColor visual to draw with\n"),
                      printableText(name).c_str());
         return nullptr;
     }
     auto display = std::make_unique<x11::X11Display>(std::move(connection), std::move(fonts), data);
     if (!display->ready()) {
-        std::fprintf(stderr, translated("merivox2: cannot allocate colours on display %s\n"), printableText(name).c_str());
+        std::fprintf(stderr, translated("merivox2: cannot allocate colours on display %s\n"),
+                     printableText(name).c_str());
         return nullptr;
     }
     return display;
