@@ -14,7 +14,7 @@ import time
 from harness import pictures
 from harness.cases import list_if_asked
 from harness.popup_driver import Popup, check, expect_exit
-from harness.portalsession import PortalSession
+from harness.portalsession import HERE as HARNESS, SYSTEM_PYTHON, PortalSession
 from harness.swaysession import SwaySession
 from harness.xsession import HANG_SECONDS, XSession, stop, wait_until
 
@@ -102,6 +102,20 @@ def x11_without_a_portal(session):
     x11_drawn_in(session, env, "light")
 
 
+def x11_portal_that_never_answers(session):
+    """A hung portal holds the popup back only briefly: it is shown, with
+    what GTK_THEME says."""
+    with PortalSession(session.env) as portal:
+        hung = subprocess.Popen([SYSTEM_PYTHON, os.path.join(HARNESS, "portal_that_never_answers.py")],
+                                env=portal.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            check(hung.stdout.readline().strip() == b"ready", "the hung portal did not start")
+            x11_drawn_in(session, dict(portal.env, GTK_THEME="Adwaita:dark"), "dark")
+            x11_drawn_in(session, portal.env, "light")
+        finally:
+            stop(hung)
+
+
 # --- Wayland -----------------------------------------------------------------------
 
 
@@ -160,7 +174,8 @@ def wayland_high_contrast(session):
         wayland_drawn_in(session, portal.env, "high_contrast_dark")
 
 
-X11_CASES = {f.__name__: f for f in (x11_follows_the_portal, x11_high_contrast, x11_without_a_portal)}
+X11_CASES = {f.__name__: f for f in (x11_follows_the_portal, x11_high_contrast, x11_without_a_portal,
+                                     x11_portal_that_never_answers)}
 WAYLAND_CASES = {f.__name__: f for f in (wayland_follows_the_portal, wayland_high_contrast)}
 
 
