@@ -32,8 +32,8 @@ if command -v clang++ >/dev/null 2>&1; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
         ctest --test-dir "$top/build/sanitize" --output-on-failure -j"$jobs" -L 'unit|fuzz'
 
-    # The built program under real displays: the X11, Wayland, accessibility
-    # and terminal suites, their faults and the command line's own options. A leak or an error in
+    # The built program under real displays: the X11, Wayland, accessibility,
+    # appearance and terminal suites, their faults and the command line's own options. A leak or an error in
     # our code changes an exit code or a stderr line the tests check. Full
     # stacks, so that the suppressions can name the libraries' own frames
     # (they are built without frame pointers). Left out: the two runs that
@@ -41,7 +41,7 @@ if command -v clang++ >/dev/null 2>&1; then
     echo "== X11, Wayland, accessibility and terminal end-to-end suites against the sanitizer build"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:fast_unwind_on_malloc=0 \
         ctest --test-dir "$top/build/sanitize" --output-on-failure -j"$jobs" -L e2e \
-        -R '^(e2e_x11\.|e2e_wayland\.|e2e_a11y\.|faults\.|(Cases/)?Tty|cli_)' -E '^faults\.x11\.(timeout_under_load|fifty_popups)$'
+        -R '^(e2e_x11\.|e2e_wayland\.|e2e_a11y\.|e2e_appearance\.|faults\.|(Cases/)?Tty|cli_)' -E '^faults\.x11\.(timeout_under_load|fifty_popups)$'
 else
     echo "== clang++ not found: sanitizer and fuzz runs skipped"
 fi

@@ -127,6 +127,8 @@ def silent_popup_opens_no_catalogue(locales):
     with XSession() as session:
         trace = os.path.join(locales.folder, "trace")
         env = dict(locales.env("de_DE.UTF-8"), DISPLAY=session.display)
+        # A sanitizer build's leak check cannot run under ptrace.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), "detect_leaks=0"]))
         result = subprocess.run(["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace, MERIVOX2, "Hello",
                                  "/T:1"], env=env, capture_output=True, timeout=HANG_SECONDS)
         check(result.returncode == 40 and result.stderr == b"", "the popup: exit %d, %r"
