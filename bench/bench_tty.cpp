@@ -4,6 +4,9 @@
 //     label on the screen), median of the runs;
 //   - wake-ups per second while idle: context switches of the process over a
 //     quiet interval once the frame is up;
+//   - its memory once the frame is up (USS, PSS and RSS from smaps_rollup),
+//     for a Latin and a Hebrew message (the Hebrew one loads the Unicode
+//     module, as whiptail loads FriBidi);
 // and on a bare pseudo-terminal the first frame again, then one Esc: from
 // writing it to the end of the process.
 // Usage: bench_tty [path/to/merivox2] [runs]
@@ -23,6 +26,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench_measures.h"
 
 namespace {
 
@@ -68,6 +73,7 @@ struct Peer {
 struct Sample {
     double firstFrameMs = -1;
     double wakeupsPerSecond = -1;
+    bench::MemoryUse memory;
 };
 
 long contextSwitches(const std::string& pid)
@@ -121,6 +127,7 @@ public:
         const std::string pid = readFile(directory_ + "/pid");
         if (seen && !pid.empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            sample.memory = bench::memoryUse(std::atoi(pid.c_str()));
             const long before = contextSwitches(pid.substr(0, pid.find('\n')));
             std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
             const long after = contextSwitches(pid.substr(0, pid.find('\n')));
@@ -229,20 +236,24 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string message = "Disk full. Continue with the backup?";
+    const std::string hebrew = "\xd7\x94\xd7\x93\xd7\x99\xd7\xa1\xd7\xa7 \xd7\x9e\xd7\x9c\xd7\x90";  // "הדיסק מלא"
+    const std::string hebrewShown = "\xd7\x90\xd7\x9c\xd7\x9e \xd7\xa7\xd7\xa1\xd7\x99\xd7\x93\xd7\x94";
     const std::vector<Peer> peers = {
         {"merivox2", quoted(program) + " " + quoted(message) + " Backup /B1:~Yes /B2:~No", {message, "Yes", "No", "Backup"}},
         {"whiptail", "whiptail --title Backup --yesno " + quoted(message) + " 9 51", {message, "<Yes>", "<No>", "Backup"}},
         {"dialog", "dialog --title Backup --yesno " + quoted(message) + " 9 51", {message, "Yes", "No", "Backup"}},
+        {"merivox2-he", quoted(program) + " " + quoted(hebrew) + " Backup /B1:~Yes /B2:~No", {hebrewShown, "Yes", "No"}},
+        {"whiptail-he", "whiptail --title Backup --yesno " + quoted(hebrew) + " 9 51", {"<Yes>", "<No>", "Backup"}},
     };
     for (const auto& peer : peers)
-        if (peer.name != "merivox2" && run("command -v " + peer.name).empty()) {
+        if (peer.name.rfind("merivox2", 0) != 0 && run("command -v " + peer.command.substr(0, peer.command.find(' '))).empty()) {
             std::fprintf(stderr, "bench_tty: %s is not installed\n", peer.name.c_str());
             return 1;
         }
 
     Server server;
     std::vector<std::vector<double>> frames(peers.size()), wakeups(peers.size()), bare(peers.size()),
-        escapes(peers.size());
+        escapes(peers.size()), uss(peers.size()), pss(peers.size()), rss(peers.size());
     for (int i = 0; i < runs; ++i) {
         for (std::size_t p = 0; p < peers.size(); ++p) {
             // Idle wake-ups need a longer quiet interval; measure them on a few runs only.
@@ -250,6 +261,11 @@ int main(int argc, char** argv)
             const Sample sample = server.measure(peers[p], idleRun ? 2.0 : 0.0);
             if (sample.firstFrameMs >= 0) frames[p].push_back(sample.firstFrameMs);
             if (idleRun && sample.wakeupsPerSecond >= 0) wakeups[p].push_back(sample.wakeupsPerSecond);
+            if (sample.memory.rssMiB > 0) {
+                uss[p].push_back(sample.memory.ussMiB);
+                pss[p].push_back(sample.memory.pssMiB);
+                rss[p].push_back(sample.memory.rssMiB);
+            }
             const BareRun run = barePtyRun(peers[p].command);
             if (run.frameMs >= 0) bare[p].push_back(run.frameMs);
             if (run.escapeMs >= 0) escapes[p].push_back(run.escapeMs);
@@ -259,14 +275,15 @@ int main(int argc, char** argv)
     const double whiptailFrame = median(frames[1]);
     const double whiptailBare = median(bare[1]);
     std::printf("terminal display, tmux 80 x 24, %d interleaved runs (median)\n", runs);
-    std::printf("%-10s %16s %12s %18s %14s %12s %14s\n", "program", "first frame ms", "vs whiptail",
-                "idle wake-ups/s", "bare pty ms", "vs whiptail", "Esc to exit ms");
+    std::printf("%-12s %16s %12s %18s %14s %12s %14s %9s %9s %9s\n", "program", "first frame ms", "vs whiptail",
+                "idle wake-ups/s", "bare pty ms", "vs whiptail", "Esc to exit ms", "USS MiB", "PSS MiB", "RSS MiB");
     for (std::size_t p = 0; p < peers.size(); ++p) {
         const double frame = median(frames[p]);
         const double bareFrame = median(bare[p]);
-        std::printf("%-10s %16.1f %11.2fx %18.2f %14.1f %11.2fx %14.1f\n", peers[p].name.c_str(), frame,
+        std::printf("%-12s %16.1f %11.2fx %18.2f %14.1f %11.2fx %14.1f %9.2f %9.2f %9.2f\n", peers[p].name.c_str(), frame,
                     whiptailFrame > 0 ? frame / whiptailFrame : 0.0, median(wakeups[p]), bareFrame,
-                    whiptailBare > 0 ? bareFrame / whiptailBare : 0.0, median(escapes[p]));
+                    whiptailBare > 0 ? bareFrame / whiptailBare : 0.0, median(escapes[p]), median(uss[p]),
+                    median(pss[p]), median(rss[p]));
     }
     std::printf("targets: merivox2 first frame <= 0.5x whiptail; 0 idle wake-ups/s; Esc to exit < 15 ms\n");
     return 0;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -188,6 +189,11 @@ public:
     // needs to be shown whole. The window layer grows a dialog by it; it
     // never measures text itself.
     virtual LONG textHeight(const WindowState& control) = 0;
+    // Where each line of a static text starts as the control draws it, as
+    // offsets into the message's characters (messageText, shown_text.h),
+    // the first 0: what assistive technology reads line by line. A display
+    // that draws no lines of its own gives the message's own lines.
+    virtual std::vector<std::size_t> textLineStarts(const WindowState& control);
 
     // Shows what changed, then waits for the next event until deadlineMs on
     // this display's clock (nullopt: no deadline). Returns nullopt at the deadline.

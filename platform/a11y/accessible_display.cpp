@@ -77,15 +77,22 @@ bool AccessibleDisplay::createWindow(const WindowState& state)
         const Rect desktop = shown->desktopRect();
         server.setDesktopTop(desktop.y + desktop.cy);
     }
-    tree.windowChanged(state);
-    publishChanges();
+    follow(state);
     return true;
 }
 
 void AccessibleDisplay::updateWindow(const WindowState& state)
 {
     shown->updateWindow(state);
-    tree.windowChanged(state);
+    follow(state);
+}
+
+void AccessibleDisplay::follow(const WindowState& state)
+{
+    if (state.kind == WindowKind::staticText)
+        tree.windowChanged(state, shown->textLineStarts(state));
+    else
+        tree.windowChanged(state);
     publishChanges();
 }
 

@@ -37,6 +37,10 @@ public:
     bool setSystemModalWindow(HWND window) override { return shown->setSystemModalWindow(window); }
     bool acceptsFont(const FontRequest& font) override { return shown->acceptsFont(font); }
     LONG textHeight(const WindowState& control) override { return shown->textHeight(control); }
+    std::vector<std::size_t> textLineStarts(const WindowState& control) override
+    {
+        return shown->textLineStarts(control);
+    }
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
 
@@ -52,6 +56,8 @@ private:
     std::optional<DisplayEvent> serve(bool readable, bool writable) override;
 
     void embed();
+    // The window's state, a static text's with the lines the shown display draws.
+    void follow(const WindowState& state);
     void followFocus(const DisplayEvent& event);
     bool answersKey(const DisplayEvent& key);
     bool press(HWND button);

@@ -36,8 +36,8 @@ TextBoundary boundaryOf(TextGranularity granularity)
     case TextGranularity::character: return TextBoundary::character;
     case TextGranularity::word: return TextBoundary::wordStart;
     case TextGranularity::sentence: return TextBoundary::sentenceStart;
-    case TextGranularity::line:
-    case TextGranularity::paragraph: return TextBoundary::lineStart;  // each line of the message is a paragraph
+    case TextGranularity::line: return TextBoundary::lineStart;
+    case TextGranularity::paragraph: return TextBoundary::paragraphStart;
     }
     return TextBoundary::character;
 }
@@ -58,14 +58,23 @@ std::vector<int> AccessibleText::marks(TextBoundary boundary) const
     const int size = length();
     std::vector<int> found{0};
     auto at = [this](int i) { return text[static_cast<std::size_t>(i)]; };
+    auto drawnLineStartsAt = [this](int i) {
+        return std::ranges::binary_search(drawnLineStarts, static_cast<std::size_t>(i));
+    };
+    const bool drawn = !drawnLineStarts.empty();
     for (int i = 1; i < size; ++i) {
         const char32_t before = at(i - 1);
         const char32_t here = at(i);
         bool mark = false;
         switch (boundary) {
         case TextBoundary::character: mark = true; break;
-        case TextBoundary::lineStart: mark = before == U'\n'; break;
-        case TextBoundary::lineEnd: mark = here == U'\n'; break;
+        case TextBoundary::lineStart: mark = drawn ? drawnLineStartsAt(i) : before == U'\n'; break;
+        // A line ends before its line feed, or where the next drawn line starts.
+        case TextBoundary::lineEnd:
+            mark = drawn ? (here == U'\n' && drawnLineStartsAt(i + 1)) || (before != U'\n' && drawnLineStartsAt(i))
+                         : here == U'\n';
+            break;
+        case TextBoundary::paragraphStart: mark = before == U'\n'; break;
         case TextBoundary::wordStart: mark = isWordCharacter(here) && !isWordCharacter(before); break;
         case TextBoundary::wordEnd: mark = !isWordCharacter(here) && isWordCharacter(before); break;
         case TextBoundary::sentenceStart:

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::a11y {
@@ -13,7 +14,8 @@ namespace platform::a11y {
 // How a text is cut into pieces. The boundary forms follow AT-SPI's: a piece
 // runs from the start of one unit to the start of the next (wordStart,
 // lineStart, ...) or from the end of the previous unit to the end of this one
-// (wordEnd, lineEnd, ...). Lines are the message's own lines.
+// (wordEnd, lineEnd, ...). Lines are the lines as drawn; paragraphs the
+// message's own lines (between line feeds).
 enum class TextBoundary : unsigned {
     character = 0,
     wordStart = 1,
@@ -22,6 +24,7 @@ enum class TextBoundary : unsigned {
     sentenceEnd = 4,
     lineStart = 5,
     lineEnd = 6,
+    paragraphStart = 7,  // not one of AT-SPI's boundaries: its paragraph granularity only
 };
 
 // The newer granularities of GetStringAtOffset, as the boundaries they mean.
@@ -36,7 +39,12 @@ struct TextPiece {
 
 class AccessibleText {
 public:
-    explicit AccessibleText(std::u32string_view characters) : text(characters) {}
+    // lineStarts: where each drawn line starts (the display's layout); none:
+    // the message's own lines.
+    explicit AccessibleText(std::u32string_view characters, std::vector<std::size_t> lineStarts = {})
+        : text(characters), drawnLineStarts(std::move(lineStarts))
+    {
+    }
 
     int length() const { return static_cast<int>(text.size()); }
     // Characters from start to end (end -1: to the end), clamped to the text.
@@ -54,6 +62,7 @@ private:
     TextPiece between(int start, int end) const;
 
     std::u32string text;
+    std::vector<std::size_t> drawnLineStarts;
 };
 
 }  // namespace platform::a11y

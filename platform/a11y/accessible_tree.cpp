@@ -42,7 +42,8 @@ Accessible dialogObject(const WindowState& frame, bool active)
     return object;
 }
 
-Accessible controlObject(const WindowState& control, const WindowState& frame)
+Accessible controlObject(const WindowState& control, const WindowState& frame,
+                         const std::vector<std::size_t>& lineStarts)
 {
     Accessible object;
     object.handle = control.handle;
@@ -52,9 +53,10 @@ Accessible controlObject(const WindowState& control, const WindowState& frame)
     if (control.kind == WindowKind::staticText) {
         object.role = Role::label;
         object.text = messageText(control.text);
+        object.lineStarts = lineStarts;
         object.name = toUtf8(object.text);
         object.states |= usableStates;
-        if (object.text.find(U'\n') != std::u32string::npos)
+        if (object.text.find(U'\n') != std::u32string::npos || lineStarts.size() > 1)
             object.states |= bit(State::multiLine);
         return object;
     }
@@ -107,8 +109,9 @@ AccessibleTree::AccessibleTree()
     objects = build();
 }
 
-void AccessibleTree::windowChanged(const WindowState& state)
+void AccessibleTree::windowChanged(const WindowState& state, std::vector<std::size_t> lineStarts)
 {
+    drawnLines[state.handle] = std::move(lineStarts);
     auto& kept = windows[state.handle];
     const HWND parent = kept.handle ? kept.parent : state.parent;
     kept = state;
@@ -119,6 +122,7 @@ void AccessibleTree::windowChanged(const WindowState& state)
 void AccessibleTree::windowDestroyed(HWND handle)
 {
     windows.erase(handle);
+    drawnLines.erase(handle);
     if (activeFrame == handle)
         activeFrame = NULLHANDLE;
     rebuild();
@@ -180,7 +184,7 @@ std::map<HWND, Accessible> AccessibleTree::build() const
         std::vector<Accessible> controls;
         for (const auto& [childHandle, child] : windows)
             if (child.parent == handle && child.visible && child.kind != WindowKind::frame)
-                controls.push_back(controlObject(child, frame));
+                controls.push_back(controlObject(child, frame, drawnLines.at(childHandle)));
         std::sort(controls.begin(), controls.end(), readsBefore);
         for (Accessible& control : controls) {
             if (control.role == Role::label) {

@@ -42,6 +42,7 @@ struct Accessible {
     std::string name;         // UTF-8
     std::string description;  // UTF-8
     std::u32string text;      // a label's characters, line feeds included
+    std::vector<std::size_t> lineStarts;  // where a label's drawn lines start in text
     std::string keyBinding;   // a push button's mnemonic as "Alt+Y"; empty when it has none
     StateSet states = 0;
     Rect extents;             // within its top-level window: origin top left, y downwards
@@ -82,8 +83,9 @@ class AccessibleTree {
 public:
     AccessibleTree();
 
-    // What the window layer tells its display.
-    void windowChanged(const WindowState& state);
+    // What the window layer tells its display; for a static text, where the
+    // display starts each line it draws (Display::textLineStarts).
+    void windowChanged(const WindowState& state, std::vector<std::size_t> lineStarts = {});
     void windowDestroyed(HWND handle);
     void windowActivated(HWND handle);
     // The user switched to another program's window: no dialog is active.
@@ -106,6 +108,7 @@ private:
     void removeSubtree(const std::map<HWND, Accessible>& tree, HWND handle);
 
     std::map<HWND, WindowState> windows;  // handles grow with creation: the map is creation order
+    std::map<HWND, std::vector<std::size_t>> drawnLines;
     HWND activeFrame = NULLHANDLE;        // the top-level window last activated
     std::map<HWND, Accessible> objects;
     std::vector<TreeChange> changes;

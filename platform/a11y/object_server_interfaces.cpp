@@ -96,7 +96,7 @@ DBusMessage* ObjectServer::answerComponent(DBusMessage* call, const Accessible& 
 
 DBusMessage* ObjectServer::answerText(DBusMessage* call, const Accessible& object)
 {
-    const AccessibleText text(object.text);
+    const AccessibleText text(object.text, object.lineStarts);
     const char* member = dbus_message_get_member(call);
     dbus_int32_t offset = 0, end = 0;
     dbus_uint32_t kind = 0;

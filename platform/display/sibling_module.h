@@ -11,4 +11,14 @@ namespace platform::text {
 // without it (unavailable, e.g. "fonts cannot be looked up") and why.
 void* siblingModuleEntry(const void* anchor, const char* file, const char* entry, const char* unavailable);
 
+// The table of C functions that the module's entry point hands out
+// (every module beside a display has one), or null as above.
+template <typename Table>
+const Table* siblingModuleTable(const void* anchor, const char* file, const char* entry, const char* unavailable)
+{
+    using Entry = const Table* (*)();
+    auto function = reinterpret_cast<Entry>(siblingModuleEntry(anchor, file, entry, unavailable));
+    return function ? function() : nullptr;
+}
+
 }  // namespace platform::text

@@ -21,6 +21,7 @@ bool isIdeographic(char32_t c);
 // before them where that face has them, so runs of one script stay whole.
 bool isNeutral(char32_t c);
 
+inline constexpr char32_t softHyphen = 0x00AD;  // hidden, but a line broken after it ends in a hyphen
 inline constexpr char32_t zeroWidthJoiner = 0x200D;
 inline constexpr char32_t ellipsis = 0x2026;
 inline constexpr char32_t replacementCharacter = 0xFFFD;

@@ -1,70 +1,47 @@
 #include "platform/text/line_breaking.h"
+#include "platform/text/unicode/break_opportunities.h"
 #include "platform/text/character_class.h"
-
-#include <algorithm>
-#include <map>
 
 namespace platform::text {
 namespace {
 
-enum class ClusterKind { blank, ideograph, other };
-
-ClusterKind kindOf(std::u32string_view text, const Cluster& cluster)
+bool isBlankCluster(std::u32string_view text, const Cluster& cluster)
 {
-    if (cluster.end - cluster.begin == 1 && isBreakingBlank(text[cluster.begin]))
-        return ClusterKind::blank;
-    if (isIdeographic(text[cluster.begin]))
-        return ClusterKind::ideograph;
-    return ClusterKind::other;
+    return cluster.end - cluster.begin == 1 && isBreakingBlank(text[cluster.begin]);
 }
 
-// A word or a run of blanks: clusters [first, last).
-struct Token {
+// The clusters from one break opportunity to the next: [first, last), the
+// blanks the rules put before a break at its end ([contentEnd, last)).
+struct Segment {
     std::size_t first = 0;
+    std::size_t contentEnd = 0;
     std::size_t last = 0;
-    bool blank = false;
-    std::int64_t width = 0;
+    std::int64_t width = 0;        // without the blanks at its end
+    std::int64_t blanksWidth = 0;  // of the blanks at its end
 };
 
-// Blanks, words, and each ideograph a word of its own, so that a line of
-// them breaks between any two.
-std::vector<Token> tokensOf(std::u32string_view text, const std::vector<Cluster>& clusters)
+std::vector<Segment> segmentsOf(std::u32string_view text, const std::vector<Cluster>& clusters)
 {
-    std::vector<Token> tokens;
-    for (std::size_t i = 0; i < clusters.size();) {
-        const ClusterKind kind = kindOf(text, clusters[i]);
-        Token token{i, i + 1, kind == ClusterKind::blank, clusters[i].advance};
-        if (kind != ClusterKind::ideograph)
-            while (token.last < clusters.size() && kindOf(text, clusters[token.last]) == kind) {
-                token.width += clusters[token.last].advance;
-                ++token.last;
-            }
-        i = token.last;
-        tokens.push_back(token);
+    const std::size_t begin = clusters.front().begin;
+    const std::vector<bool> breaks = lineBreakOpportunities(text.substr(begin, clusters.back().end - begin));
+    std::vector<Segment> segments;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+        if (i == 0 || breaks[clusters[i].begin - begin])
+            segments.push_back(Segment{i, i, i, 0, 0});
+        Segment& segment = segments.back();
+        segment.last = i + 1;
+        if (isBlankCluster(text, clusters[i])) {
+            segment.blanksWidth += clusters[i].advance;
+        } else {
+            segment.width += segment.blanksWidth + clusters[i].advance;
+            segment.blanksWidth = 0;
+            segment.contentEnd = i + 1;
+        }
     }
-    return tokens;
+    return segments;
 }
 
 }  // namespace
-
-std::vector<Cluster> clustersOf(const std::vector<TextRun>& runs)
-{
-    std::vector<Cluster> clusters;
-    for (const TextRun& run : runs) {
-        if (run.begin >= run.end)
-            continue;
-        std::map<std::size_t, std::int64_t> advances{{run.begin, 0}};
-        for (const ShapedGlyph& glyph : run.glyphs) {
-            const std::size_t at = std::clamp<std::size_t>(glyph.cluster, run.begin, run.end - 1);
-            advances[at] += glyph.advance;
-        }
-        for (auto it = advances.begin(); it != advances.end(); ++it) {
-            const auto next = std::next(it);
-            clusters.push_back(Cluster{it->first, next == advances.end() ? run.end : next->first, it->second});
-        }
-    }
-    return clusters;
-}
 
 std::int64_t widthOf(const std::vector<Cluster>& clusters, std::size_t begin, std::size_t end)
 {
@@ -75,8 +52,14 @@ std::int64_t widthOf(const std::vector<Cluster>& clusters, std::size_t begin, st
     return width;
 }
 
+bool endsInSoftHyphen(std::u32string_view text, const LineSpan& line)
+{
+    return line.end > line.begin && text[line.end - 1] == softHyphen;
+}
+
 std::vector<LineSpan> breakLines(std::u32string_view text, const std::vector<Cluster>& clusters,
-                                 std::size_t paragraphBegin, std::int64_t width, bool wordBreak)
+                                 std::size_t paragraphBegin, std::int64_t width, bool wordBreak,
+                                 std::int64_t hyphenWidth)
 {
     if (clusters.empty())
         return {LineSpan{paragraphBegin, paragraphBegin}};
@@ -86,53 +69,66 @@ std::vector<LineSpan> breakLines(std::u32string_view text, const std::vector<Clu
     std::vector<LineSpan> lines;
     bool lineOpen = false;
     LineSpan line;
-    std::int64_t lineWidth = 0;
-    const Token* blanks = nullptr;  // the blanks between the line and the next word
+    std::int64_t lineWidth = 0;      // up to its last character that is not a blank
+    std::int64_t trailingBlanks = 0; // the blanks after it, counted once a word follows
+    std::int64_t leadingBlanks = 0;  // the paragraph's own indentation
     const auto breakLine = [&] {
         lines.push_back(line);
         lineOpen = false;
         lineWidth = 0;
+        trailingBlanks = 0;
     };
     const auto append = [&](std::size_t first, std::size_t last, std::int64_t added) {
         if (!lineOpen)
             line.begin = clusters[first].begin;
         line.end = clusters[last - 1].end;
         lineOpen = true;
-        lineWidth += added;
+        lineWidth += trailingBlanks + added;
+        trailingBlanks = 0;
     };
 
-    const std::vector<Token> tokens = tokensOf(text, clusters);
-    for (const Token& token : tokens) {
-        if (token.blank) {
-            blanks = &token;
+    for (const Segment& segment : segmentsOf(text, clusters)) {
+        if (segment.contentEnd == segment.first) {
+            // Nothing but blanks: the paragraph's indentation, which stays
+            // with the first word when that fits behind it.
+            leadingBlanks = segment.blanksWidth;
             continue;
         }
-        const std::int64_t blanksWidth = blanks ? blanks->width : 0;
-        if (lineWidth + blanksWidth + token.width <= width) {
-            if (blanks && (lineOpen || lines.empty()))
-                append(blanks->first, blanks->last, blanksWidth);
-            append(token.first, token.last, token.width);
+        const std::int64_t before = lineOpen ? lineWidth + trailingBlanks : leadingBlanks;
+        const bool last = segment.last == clusters.size();
+        const std::int64_t hyphen =
+            !last && text[clusters[segment.contentEnd - 1].end - 1] == softHyphen ? hyphenWidth : 0;
+        if (before + segment.width + hyphen <= width) {
+            if (!lineOpen && leadingBlanks > 0) {
+                append(0, segment.contentEnd, leadingBlanks + segment.width);
+            } else {
+                append(segment.first, segment.contentEnd, segment.width);
+            }
         } else {
             if (lineOpen)
                 breakLine();
-            if (token.width <= width) {
-                append(token.first, token.last, token.width);
+            if (segment.width + hyphen <= width) {
+                append(segment.first, segment.contentEnd, segment.width);
             } else {
                 // A word wider than a whole line: broken between clusters.
-                for (std::size_t k = token.first; k < token.last; ++k) {
-                    if (lineOpen && lineWidth + clusters[k].advance > width)
+                for (std::size_t k = segment.first; k < segment.contentEnd; ++k) {
+                    if (isBlankCluster(text, clusters[k])) {
+                        trailingBlanks += lineOpen ? clusters[k].advance : 0;  // counted once a character follows
+                        continue;
+                    }
+                    if (lineOpen && lineWidth + trailingBlanks + clusters[k].advance > width)
                         breakLine();
                     append(k, k + 1, clusters[k].advance);
                 }
             }
         }
-        blanks = nullptr;
+        leadingBlanks = 0;
+        trailingBlanks = segment.blanksWidth;
     }
-    if (lineOpen || lines.empty()) {
-        if (!lineOpen)
-            line = LineSpan{paragraphBegin, paragraphBegin};  // nothing but blanks
+    if (lineOpen)
         lines.push_back(line);
-    }
+    if (lines.empty())
+        lines.push_back(LineSpan{paragraphBegin, paragraphBegin});  // nothing but blanks
     return lines;
 }
 
@@ -145,7 +141,7 @@ std::size_t cutToFit(std::u32string_view text, const std::vector<Cluster>& clust
     for (const Cluster& cluster : clusters) {
         if (cluster.begin < begin || cluster.end > end)
             continue;
-        if (kindOf(text, cluster) == ClusterKind::blank) {
+        if (isBlankCluster(text, cluster)) {
             pendingBlanks += cluster.advance;
             continue;
         }

@@ -2,6 +2,7 @@
 #include "platform/text/character_class.h"
 
 #include <algorithm>
+#include <map>
 
 namespace platform::text {
 namespace {
@@ -21,6 +22,25 @@ bool takesNeighboursScript(std::uint32_t script)
 }
 
 }  // namespace
+
+std::vector<Cluster> clustersOf(const std::vector<TextRun>& runs)
+{
+    std::vector<Cluster> clusters;
+    for (const TextRun& run : runs) {
+        if (run.begin >= run.end)
+            continue;
+        std::map<std::size_t, std::int64_t> advances{{run.begin, 0}};
+        for (const ShapedGlyph& glyph : run.glyphs) {
+            const std::size_t at = std::clamp<std::size_t>(glyph.cluster, run.begin, run.end - 1);
+            advances[at] += glyph.advance;
+        }
+        for (auto it = advances.begin(); it != advances.end(); ++it) {
+            const auto next = std::next(it);
+            clusters.push_back(Cluster{it->first, next == advances.end() ? run.end : next->first, it->second});
+        }
+    }
+    return clusters;
+}
 
 Paragraph::Paragraph(EngineFont& engineFont, std::u32string_view whole, std::size_t begin, std::size_t end)
     : font(engineFont), text(whole), first(begin), last(end)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/fonts/engine_font.h"
+#include "platform/text/line_breaking.h"
 #include "platform/text/shaping/complex_shaper.h"
 #include "platform/text/text_engine.h"
 
@@ -31,6 +32,9 @@ struct TextRun {
     int level = 0;
     std::vector<ShapedGlyph> glyphs;
 };
+
+// The clusters of shaped runs, in logical order, covering the runs' characters.
+std::vector<Cluster> clustersOf(const std::vector<TextRun>& runs);
 
 class Paragraph {
 public:

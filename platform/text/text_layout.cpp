@@ -2,6 +2,7 @@
 #include "platform/text/character_class.h"
 #include "platform/text/line_breaking.h"
 #include "platform/text/paragraph.h"
+#include "platform/text/unicode/visual_order.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,34 +28,21 @@ std::u32string drawable(std::u32string_view text)
     return result;
 }
 
-// The order runs are drawn in, left to right: from the highest level down
-// to the lowest odd one, each stretch of runs at that level or above reversed.
+// The order runs are drawn in, left to right.
 std::vector<std::size_t> visualOrder(const std::vector<TextRun>& runs)
 {
-    std::vector<std::size_t> order(runs.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    int highest = 0;
-    int lowestOdd = INT_MAX;
-    for (const TextRun& run : runs) {
-        highest = std::max(highest, run.level);
-        if (run.level & 1)
-            lowestOdd = std::min(lowestOdd, run.level);
-    }
-    for (int level = highest; level >= lowestOdd && level > 0; --level) {
-        for (std::size_t i = 0; i < order.size();) {
-            if (runs[order[i]].level < level) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < order.size() && runs[order[j]].level >= level)
-                ++j;
-            std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(j));
-            i = j;
-        }
-    }
-    return order;
+    std::vector<int> levels;
+    for (const TextRun& run : runs)
+        levels.push_back(run.level);
+    return text::visualOrder(levels);
+}
+
+std::int64_t advanceOf(const TextRun& run)
+{
+    std::int64_t advance = 0;
+    for (const ShapedGlyph& glyph : run.glyphs)
+        advance += glyph.advance;
+    return advance;
 }
 
 struct PlannedLine {
@@ -62,6 +50,7 @@ struct PlannedLine {
     const std::vector<Cluster>* clusters = nullptr;
     LineSpan span;
     bool elided = false;
+    bool hyphenated = false;  // broken after a soft hyphen: a hyphen is drawn at its end
 };
 
 class Layouter {
@@ -98,8 +87,11 @@ private:
             auto& paragraph = paragraphs.emplace_back(std::make_unique<Paragraph>(font, text, start, end));
             auto& clusters = clusterLists.emplace_back(
                 std::make_unique<std::vector<Cluster>>(clustersOf(paragraph->shape(start, end))));
-            for (const LineSpan& span : breakLines(text, *clusters, start, width64(), options.wordBreak))
-                planned.push_back(PlannedLine{paragraph.get(), clusters.get(), span, false});
+            const std::u32string_view own = std::u32string_view(text).substr(start, end - start);
+            const std::int64_t hyphen = own.find(softHyphen) == own.npos ? 0 : advanceOf(paragraph->shapeAlone(U'-'));
+            for (const LineSpan& span : breakLines(text, *clusters, start, width64(), options.wordBreak, hyphen))
+                planned.push_back(
+                    PlannedLine{paragraph.get(), clusters.get(), span, false, span.end < end && endsInSoftHyphen(text, span)});
             if (end == text.size() || (options.maxLines && planned.size() > options.maxLines))
                 break;
             start = end + 1;
@@ -123,15 +115,14 @@ private:
         std::vector<TextRun> runs;
         if (plannedLine.elided) {
             TextRun mark = paragraph.shapeAlone(ellipsis);
-            std::int64_t markWidth = 0;
-            for (const ShapedGlyph& glyph : mark.glyphs)
-                markWidth += glyph.advance;
             plannedLine.span.end = cutToFit(text, *plannedLine.clusters, plannedLine.span.begin, plannedLine.span.end,
-                                        width64() - markWidth);
+                                        width64() - advanceOf(mark));
             runs = paragraph.shape(plannedLine.span.begin, plannedLine.span.end);
             runs.push_back(std::move(mark));
         } else {
             runs = paragraph.shape(plannedLine.span.begin, plannedLine.span.end);
+            if (plannedLine.hyphenated)
+                runs.push_back(paragraph.shapeAlone(U'-'));
         }
 
         LayoutLine line;

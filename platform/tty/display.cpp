@@ -79,6 +79,13 @@ LONG TerminalDisplay::textHeight(const WindowState& control)
     return static_cast<LONG>(lines.size()) * unitsPerRow;
 }
 
+std::vector<std::size_t> TerminalDisplay::textLineStarts(const WindowState& control)
+{
+    std::vector<std::size_t> starts = messageLineStarts(control.text, controlColumns(control),
+                                                        (control.style & DT_WORDBREAK) != 0, !lost_ && session_->utf8());
+    return starts.empty() ? std::vector<std::size_t>{0} : starts;
+}
+
 void TerminalDisplay::activateWindow(HWND window)
 {
     const auto found = std::find(frameOrder_.begin(), frameOrder_.end(), window);

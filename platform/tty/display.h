@@ -31,6 +31,7 @@ public:
     bool setSystemModalWindow(HWND) override { return true; }
     bool acceptsFont(const FontRequest&) override { return true; }  // shown in the terminal's one font
     LONG textHeight(const WindowState& control) override;
+    std::vector<std::size_t> textLineStarts(const WindowState& control) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
 

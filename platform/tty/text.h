@@ -29,7 +29,14 @@ std::u32string elidedToCells(std::u32string_view text, long cells, bool utf8, bo
 // visible symbol (line feeds kept when asked), nothing unprintable left.
 std::u32string terminalText(std::string_view bytes, bool keepLineFeeds, bool utf8);
 
-// The message's lines: word-wrapped to width when wordBreak, else cut only at line feeds.
+// The message's lines, each in the order its characters are drawn from left
+// to right: broken to width when wordBreak as the graphical displays break
+// them, else only at line feeds; right-to-left text reordered as they
+// order it, its brackets mirrored, marks kept after their base.
 std::vector<std::u32string> messageLines(std::string_view bytes, long width, bool wordBreak, bool utf8);
+
+// Where each of those lines starts in the message's characters (terminalText
+// with its line feeds).
+std::vector<std::size_t> messageLineStarts(std::string_view bytes, long width, bool wordBreak, bool utf8);
 
 }  // namespace platform::tty

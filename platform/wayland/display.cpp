@@ -144,6 +144,23 @@ LONG WaylandDisplay::textHeight(const WindowState& control)
     return needed;
 }
 
+// The lines as repaint draws them: at the scale of the surface the control
+// is on, at its size, whole lines only.
+std::vector<std::size_t> WaylandDisplay::textLineStarts(const WindowState& control)
+{
+    const WindowRecord* frame = find(control.parent);
+    const double scale = frame && frame->surface ? frame->surface->scale() : 1.0;
+    text::Font* font = fontFor(control.font, scale);
+    if (!font)
+        return Display::textLineStarts(control);
+    const int width = static_cast<int>(std::lround(std::max<LONG>(control.rect.cx, 1) * scale));
+    const int height = static_cast<int>(std::lround(std::max<LONG>(control.rect.cy, 1) * scale));
+    std::vector<std::size_t> starts;
+    for (const text::LayoutLine& line : text::layoutStaticText(text()->engine(), *font, control, width, height).lines)
+        starts.push_back(line.begin);
+    return starts.empty() ? std::vector<std::size_t>{0} : starts;
+}
+
 bool WaylandDisplay::acceptsFont(const FontRequest& font)
 {
     if (connection->lost() || !text())

@@ -168,6 +168,20 @@ LONG X11Display::textHeight(const WindowState& control)
     return text::layoutStaticText(text()->engine(), *font, control, width).height;
 }
 
+// The lines as repaint draws them: at the control's size, whole lines only.
+std::vector<std::size_t> X11Display::textLineStarts(const WindowState& control)
+{
+    text::Font* font = fontFor(control.font);
+    if (!font)
+        return Display::textLineStarts(control);
+    const int width = static_cast<int>(std::max<LONG>(control.rect.cx, 1));
+    const int height = static_cast<int>(std::max<LONG>(control.rect.cy, 1));
+    std::vector<std::size_t> starts;
+    for (const text::LayoutLine& line : text::layoutStaticText(text()->engine(), *font, control, width, height).lines)
+        starts.push_back(line.begin);
+    return starts.empty() ? std::vector<std::size_t>{0} : starts;
+}
+
 Rect X11Display::desktopRect() const
 {
     if (!desktop)

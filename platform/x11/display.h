@@ -50,6 +50,7 @@ public:
     bool setSystemModalWindow(HWND window) override;
     bool acceptsFont(const FontRequest& font) override;
     LONG textHeight(const WindowState& control) override;
+    std::vector<std::size_t> textLineStarts(const WindowState& control) override;
 
     std::optional<DisplayEvent> waitEvent(std::optional<std::uint64_t> deadlineMs) override;
     bool setWaitSource(WaitSource* source) override;

@@ -6,8 +6,9 @@
 #include "platform/shown_text/mnemonic.h"
 #include "platform/shown_text/text_decoding.h"
 #include "platform/shown_text/visible_controls.h"
-#include "platform/shown_text/word_wrap.h"
+#include "platform/text/line_breaking.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -81,31 +82,36 @@ struct Widths {
     }
 };
 
+// Lines broken as every display breaks them (line_breaking.h), one cluster
+// per character.
 void checkWrap(const std::u32string& text, long maxWidth, const Widths& widths)
 {
-    const auto lines = platform::wrapText(text, maxWidth,
-                                          [&](std::u32string_view run) { return widths.of(run); });
-    if (text.empty()) {
-        require(lines.empty());
-        return;
-    }
-    std::size_t paragraphs = 1;
-    for (char32_t c : text) paragraphs += c == U'\n';
-    require(lines.size() >= paragraphs);
-
-    // Only blanks and line feeds may go; every other character is kept, in order.
     std::u32string kept;
     for (char32_t c : text)
         if (c != U' ' && c != U'\n') kept += c;
     std::u32string shown;
-    for (const auto& line : lines) {
-        for (char32_t c : line) {
-            require(c != U'\n');
-            if (c != U' ') shown += c;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find(U'\n', start), text.size());
+        std::vector<platform::text::Cluster> clusters;
+        for (std::size_t i = start; i < end; ++i) clusters.push_back({i, i + 1, widths.of(text[i])});
+        const auto lines = platform::text::breakLines(text, clusters, start, maxWidth, true);
+        require(!lines.empty());
+        // Only blanks go between lines; every other character is kept, in order.
+        std::size_t previousEnd = start;
+        for (const auto& line : lines) {
+            require(line.begin >= previousEnd && line.begin <= line.end && line.end <= end);
+            for (std::size_t i = previousEnd; i < line.begin; ++i) require(text[i] == U' ');
+            for (std::size_t i = line.begin; i < line.end; ++i)
+                if (text[i] != U' ') shown += text[i];
+            // A line is never wider than asked, unless it holds one character
+            // that is wider than a whole line by itself (or none, at a width below 0).
+            require(platform::text::widthOf(clusters, line.begin, line.end) <= maxWidth || line.end - line.begin <= 1);
+            previousEnd = line.end;
         }
-        // A line is never wider than asked, unless it holds one character
-        // that is wider than a whole line by itself (or none, at a width below 0).
-        require(widths.of(line) <= maxWidth || line.size() <= 1);
+        for (std::size_t i = previousEnd; i < end; ++i) require(text[i] == U' ');
+        if (end == text.size()) break;
+        start = end + 1;
     }
     require(shown == kept);
 }

@@ -83,9 +83,9 @@ done
     fail "merivox2 Recommends is '$(field "$program_deb" Recommends)', not $desktop_package alone"
 exact_relation "$desktop_deb" Depends merivox2 || fail "$desktop_package does not depend on merivox2 (= $version)"
 # Everything of a desktop comes with the desktop package: X11, Wayland,
-# shaping, font matching, accessibility (a dependency, not a recommendation).
+# shaping, line breaking, font matching, accessibility (a dependency, not a recommendation).
 for library in libx11-6 libxrender1 libxrandr2 libwayland-client0 libwayland-cursor0 libxkbcommon0 \
-               libpixman-1-0 libfreetype6 libharfbuzz0b libfribidi0 libfontconfig1 libdbus-1-3; do
+               libpixman-1-0 libfreetype6 libharfbuzz0b libfribidi0 libicu72 libfontconfig1 libdbus-1-3; do
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$desktop_deb" Depends "$library" || fail "$desktop_package Depends lacks $library"
 done
@@ -118,7 +118,7 @@ done
 for path in usr/bin/merivox2 usr/lib/merivox2/merivox2-tty.so usr/share/man/man1/merivox2.1.gz; do
     has_file "$program_deb" "$path" || fail "merivox2 lacks $path"
 done
-for module in x11 wayland shaping fontconfig a11y; do
+for module in x11 wayland shaping unicode bidi fontconfig a11y; do
     has_file "$desktop_deb" "usr/lib/merivox2/merivox2-$module.so" || fail "$desktop_package lacks merivox2-$module.so"
 done
 # The terminal's module is the program's own; every other module is the desktop package's.
@@ -258,6 +258,13 @@ for run in fontconfig cache; do
     [ ! -s "$scratch/x11.err" ] || { cat "$scratch/x11.err" >&2; fail "X11 popup ($run) from the packages wrote to stderr"; }
     [ -s "$scratch/cache/merivox2/faces" ] || fail "X11 popup ($run) from the packages left no face cache"
 done
+# A Japanese message breaks its lines through the Unicode module, found
+# where the package put it: nothing on stderr about lines broken at blanks.
+status=0
+XDG_CACHE_HOME="$scratch/cache" DISPLAY=$display setsid --wait "$program" \
+    "From the desktop package: 日本語の文です。" /T:1 </dev/null 2>"$scratch/unicode.err" || status=$?
+[ "$status" = 40 ] || { cat "$scratch/unicode.err" >&2; fail "Japanese popup from the packages ended with $status, not 40"; }
+[ ! -s "$scratch/unicode.err" ] || { cat "$scratch/unicode.err" >&2; fail "Japanese popup from the packages wrote to stderr"; }
 XDG_CACHE_HOME="$scratch/cache" DISPLAY=$display setsid "$program" "Its class" /T:3 </dev/null 2>/dev/null &
 class_pid=$!
 wait_for "DISPLAY=$display xdotool search --class Merivox2 >$scratch/x11.window 2>/dev/null" ||

@@ -6,22 +6,12 @@
 #include "platform/messages.h"
 
 namespace platform::text {
-namespace {
-
-const MxFontMatcher* load()
-{
-    using Entry = const MxFontMatcher* (*)();
-    auto entry = reinterpret_cast<Entry>(
-        siblingModuleEntry(reinterpret_cast<const void*>(&fontMatcher), "merivox2-fontconfig.so", "merivox2_font_matcher",
-                           forTranslation("fonts cannot be looked up")));
-    return entry ? entry() : nullptr;
-}
-
-}  // namespace
 
 const MxFontMatcher* fontMatcher()
 {
-    static const MxFontMatcher* const matcher = load();
+    static const MxFontMatcher* const matcher = siblingModuleTable<MxFontMatcher>(
+        reinterpret_cast<const void*>(&fontMatcher), "merivox2-fontconfig.so", "merivox2_font_matcher",
+        forTranslation("fonts cannot be looked up"));
     return matcher;
 }
 

@@ -1,40 +1,13 @@
 // HarfBuzz and FriBidi for the engine, as one table of C functions.
 #include "platform/text/shaping/complex_shaper.h"
+#include "platform/text/shaping/bidi_levels.h"
 
-#include <fribidi.h>
 #include <hb-ft.h>
 #include <hb.h>
 
-#include <cstdlib>
 #include <limits>
 
 namespace {
-
-// The module uses no C++ runtime (its own copy would be linked in with
-// nothing of it fortified): plain arrays from malloc.
-int paragraphLevels(const std::uint32_t* text, std::uint32_t length, std::int8_t* levels)
-{
-    if (length == 0)
-        return 0;
-    if (length > static_cast<std::uint32_t>(std::numeric_limits<FriBidiStrIndex>::max()))
-        return -1;
-    const auto count = static_cast<FriBidiStrIndex>(length);
-    auto* types = static_cast<FriBidiCharType*>(std::malloc(length * sizeof(FriBidiCharType)));
-    auto* brackets = static_cast<FriBidiBracketType*>(std::malloc(length * sizeof(FriBidiBracketType)));
-    static_assert(sizeof(FriBidiLevel) == sizeof(std::int8_t));
-    auto* resolved = reinterpret_cast<FriBidiLevel*>(levels);
-    int result = -1;
-    if (types && brackets) {
-        fribidi_get_bidi_types(text, count, types);
-        fribidi_get_bracket_types(text, count, types, brackets);
-        FriBidiParType direction = FRIBIDI_PAR_ON;  // from the first strong character, else left to right
-        if (fribidi_get_par_embedding_levels_ex(types, brackets, count, &direction, resolved) != 0)
-            result = FRIBIDI_IS_RTL(direction) ? 1 : 0;
-    }
-    std::free(types);
-    std::free(brackets);
-    return result;
-}
 
 std::uint32_t script(std::uint32_t c)
 {
@@ -102,7 +75,7 @@ std::uint32_t shape(void* font, const std::uint32_t* text, std::uint32_t textLen
     return count;
 }
 
-constexpr MxComplexShaper shaper = {paragraphLevels, script, extendsCluster, createFont, destroyFont, shape};
+constexpr MxComplexShaper shaper = {platform::text::fribidiParagraphLevels, script, extendsCluster, createFont, destroyFont, shape};
 
 }  // namespace
 

@@ -5,22 +5,12 @@
 #include "platform/messages.h"
 
 namespace platform::text {
-namespace {
-
-const MxComplexShaper* load()
-{
-    using Entry = const MxComplexShaper* (*)();
-    auto entry = reinterpret_cast<Entry>(
-        siblingModuleEntry(reinterpret_cast<const void*>(&complexShaper), "merivox2-shaping.so", "merivox2_complex_shaper",
-                           forTranslation("right-to-left and complex scripts are drawn unshaped")));
-    return entry ? entry() : nullptr;
-}
-
-}  // namespace
 
 const MxComplexShaper* complexShaper()
 {
-    static const MxComplexShaper* const shaper = load();
+    static const MxComplexShaper* const shaper = siblingModuleTable<MxComplexShaper>(
+        reinterpret_cast<const void*>(&complexShaper), "merivox2-shaping.so", "merivox2_complex_shaper",
+        forTranslation("right-to-left and complex scripts are drawn unshaped"));
     return shaper;
 }
 

@@ -213,6 +213,18 @@ def lines(obj):
     return found
 
 
+def line_starts(obj):
+    """Where each line the screen reader walks through starts."""
+    text = obj.queryText()
+    starts, offset = [], 0
+    while offset < text.characterCount:
+        _, start, end = text.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+        check(start == offset and end > start, "line at %d: %d..%d" % (offset, start, end))
+        starts.append(start)
+        offset = end
+    return starts
+
+
 def press(button):
     name = button.name  # the popup may be gone as soon as the click is answered
     action = button.queryAction()
@@ -373,6 +385,39 @@ def texts(session, x):
     check(first.queryAction().getKeyBinding(0) == "Alt+Ü", "key binding %r" % first.queryAction().getKeyBinding(0))
     press(second)
     expect_exit(popup, 20, "Nein through its action")
+
+
+THAI_WORDS = ["ภาษา", "ไทย", "ง่าย", "นิด", "เดียว"]
+URL = "https://example.com/a/long/path/that-needs/wrapping/in/a/popup/index.html"
+
+
+def wrapped_lines(session, x):
+    """Long messages wrapped by the display: the accessible lines are the
+    drawn ones, and each starts where the script lets a line start: never
+    before 。, never inside a Thai word, in a URL only after / or -."""
+    japanese = "あ。" * 40
+    thai = "".join(THAI_WORDS) * 4
+    thai_words = [0]
+    for word in THAI_WORDS * 4:
+        thai_words.append(thai_words[-1] + len(word))
+    message = "See %s now" % URL
+    for text, allowed in ((japanese, lambda s: s % 2 == 0),
+                          (thai, lambda s: s in thai_words),
+                          (message, lambda s: message[s - 1] in " /-")):
+        popup = Popup(x, [text, "Lines", "/B1:~OK"], session.env)
+        message_label = label(popup.dialog())
+        shown = message_label.queryText().getText(0, -1)
+        check(shown == text, "the whole message: %r" % shown)
+        starts = line_starts(message_label)
+        check(len(starts) >= 2 and starts[0] == 0, "%r wrapped into lines starting at %r" % (text[:12], starts))
+        for start in starts[1:]:
+            check(allowed(start), "%r: a line starts at %d (%r)" % (text[:12], start, text[start:start + 6]))
+        press(buttons(popup.dialog())[0])
+        expect_exit(popup, 10, "OK through its action")
+
+
+def wayland_wrapped_lines(session, desktop):
+    wrapped_lines(session, desktop)
 
 
 def bus_lost(session, x):
@@ -701,12 +746,13 @@ def wayland_switching_away(session, desktop):
 CASES = {f.__name__: f for f in (one_button, two_buttons, three_buttons, each_button, usage, timeout, system_modal,
                                  texts, bus_lost, off, screen_reader, wayland_two_buttons,
                                  switching_away, wayland_switching_away, keystrokes, hung_keystroke_listener,
-                                 orca_where_am_i, wayland_keystrokes)}
+                                 orca_where_am_i, wayland_keystrokes, wrapped_lines,
+                                 wayland_wrapped_lines)}
 # Cases that find the popup on the bus want accessibility on from the start.
 NEEDS_STATUS_ON = {"one_button", "two_buttons", "three_buttons", "each_button", "usage", "timeout", "system_modal",
                    "texts", "bus_lost", "wayland_two_buttons", "switching_away", "wayland_switching_away",
                    "keystrokes", "hung_keystroke_listener", "orca_where_am_i",
-                   "wayland_keystrokes"}
+                   "wayland_keystrokes", "wrapped_lines", "wayland_wrapped_lines"}
 
 
 def give_up(signum, frame):

@@ -20,6 +20,17 @@ def shaping_loaded(pid):
     return {name for name in SHAPING_FILES if any(name in path for path in files)}
 
 
+# The Unicode module (line breaking beyond ASCII and Latin letters) and ICU;
+# a Latin popup maps none of them.
+UNICODE_FILES = ("merivox2-unicode", "libicuuc", "libicudata")
+
+
+def unicode_loaded(pid):
+    """Which of UNICODE_FILES the process has loaded."""
+    files = mapped_files(pid)
+    return {name for name in UNICODE_FILES if any(name in path for path in files)}
+
+
 # The font-matching module and the libraries it brings; a popup whose faces
 # all come from the face cache maps none of them.
 FONT_MATCHING_FILES = ("merivox2-fontconfig.so", "libfontconfig.so", "libexpat.so")

@@ -456,6 +456,39 @@ TEST(TtyText, Cp850AndUtf8BothShow)
     EXPECT_EQ(pane.exitStatus(), 0);
 }
 
+// Right-to-left text is drawn in visual order, as the graphical displays
+// draw it: the terminal itself does not reorder.
+TEST(TtyText, HebrewIsShownInVisualOrder)
+{
+    TmuxPane pane({"\xd7\xa2\xd7\x91\xd7\xa8\xd7\x99\xd7\xaa: \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d "
+                   "\xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d"});  // "עברית: שלום עולם"
+    EXPECT_TRUE(pane.waitForText("\xd7\x9d\xd7\x9c\xd7\x95\xd7\xa2 \xd7\x9d\xd7\x95\xd7\x9c\xd7\xa9 "
+                                 ":\xd7\xaa\xd7\x99\xd7\xa8\xd7\x91\xd7\xa2"))  // "םלוע םולש :תירבע"
+        << describe(pane);
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
+// A long Japanese message wraps as on the desktop: no line starts with 。.
+TEST(TtyText, JapaneseLinesNeverStartWithAFullStop)
+{
+    std::string message;
+    for (int i = 0; i < 40; ++i) message += "\xe3\x81\x82\xe3\x80\x82";  // "あ。"
+    TmuxPane pane({message, "JP"});
+    ASSERT_TRUE(pane.waitForText("\xe3\x81\x82\xe3\x80\x82")) << describe(pane);
+    int messageLines = 0;
+    for (const std::string& line : pane.lines()) {
+        const std::size_t at = line.find("\xe3\x81\x82");
+        const std::size_t stop = line.find("\xe3\x80\x82");
+        if (stop == std::string::npos) continue;
+        ++messageLines;
+        EXPECT_TRUE(at != std::string::npos && at < stop) << "a line starts with the full stop:\n" << describe(pane);
+    }
+    EXPECT_GE(messageLines, 2) << describe(pane);
+    pane.sendKeys({"Escape"});
+    EXPECT_EQ(pane.exitStatus(), 0);
+}
+
 struct SignalCase {
     const char* name;
     int signal;

@@ -12,7 +12,7 @@ import time
 from harness.cases import list_if_asked
 from harness import pictures
 from harness.module_tree import program_without
-from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded
+from harness.process_maps import SHAPING_FILES, face_source_problem, shaping_loaded, unicode_loaded
 from harness.swaysession import HANG_SECONDS, SwaySession, stop, wait_until
 
 MERIVOX2 = os.environ.get("MERIVOX2", "")
@@ -203,6 +203,7 @@ def window(session):
     message = shot.crop(3 * width / 4, 2, 100, height)
     check(message.dark_pixels() > 20, "the message is drawn")
     check(shaping_loaded(popup.proc.pid) == set(), "a Latin popup loaded %r" % shaping_loaded(popup.proc.pid))
+    check(unicode_loaded(popup.proc.pid) == set(), "a Latin popup loaded %r" % unicode_loaded(popup.proc.pid))
     session.keys("Escape")
     expect_exit(popup, 0, "Escape")
 

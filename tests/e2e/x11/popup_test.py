@@ -13,8 +13,8 @@ from harness.cases import list_if_asked
 from harness.popup_driver import (ANSWER_GUARD_S, MERIVOX2, SKIPPED, THREE_BUTTONS, Popup, check, expect_exit,
                                   font_metrics, render_check, run_case)
 from harness.module_tree import program_without
-from harness.process_maps import (SHAPING_FILES, face_source_problem, mapped_files, shaping_loaded,
-                                  terminal_loaded)
+from harness.process_maps import (SHAPING_FILES, UNICODE_FILES, face_source_problem, mapped_files, shaping_loaded,
+                                  terminal_loaded, unicode_loaded)
 from harness.xprobe import RootListener, XClient, property_bytes
 from harness.xsession import HANG_SECONDS, wait_until
 
@@ -606,18 +606,19 @@ def control_characters_in_names(session):
 
 def shaping_loaded_when_needed(session):
     """A Latin popup runs without HarfBuzz and FriBidi (the shaping module is
-    not even loaded); a Hebrew one loads them."""
-    popup = Popup(session, ["Disk full~Continue?", "Backup", "/B1:~Yes", "/B2:~No"])
-    drawn_as_rendered(session, popup, "Disk full\nContinue?", WORD_BREAK, what="latin")
-    check(shaping_loaded(popup.proc.pid) == set(), "a Latin popup loaded %r" % shaping_loaded(popup.proc.pid))
-    popup.key("Escape")
-    expect_exit(popup, 0, "Escape")
-    popup = Popup(session, ["\u05e9\u05dc\u05d5\u05dd", "/B1:~Yes"])
-    drawn_as_rendered(session, popup, "\u05e9\u05dc\u05d5\u05dd", WORD_BREAK, what="hebrew")
-    check(shaping_loaded(popup.proc.pid) == set(SHAPING_FILES), "a Hebrew popup loaded %r"
-          % shaping_loaded(popup.proc.pid))
-    popup.key("Escape")
-    expect_exit(popup, 0, "Escape")
+    not even loaded) and without ICU (the Unicode module), and so does a
+    Greek or Cyrillic one; a Hebrew one loads the shaping, a Japanese one ICU
+    alone, for its line breaks."""
+    for message, what, shaping, unicode in (
+            ("Disk full, Café~Диск заполнен, Δίσκος", "latin", set(), set()),
+            ("\u65e5\u672c\u8a9e\u306e\u6587\u3002", "japanese", set(), set(UNICODE_FILES)),
+            ("\u05e9\u05dc\u05d5\u05dd", "hebrew", set(SHAPING_FILES), set())):
+        popup = Popup(session, [message, "Backup", "/B1:~Yes", "/B2:~No"])
+        drawn_as_rendered(session, popup, message.replace("~", "\n"), WORD_BREAK, what=what)
+        loaded = (shaping_loaded(popup.proc.pid), unicode_loaded(popup.proc.pid))
+        check(loaded == (shaping, unicode), "a %s popup loaded %r" % (what, loaded))
+        popup.key("Escape")
+        expect_exit(popup, 0, "Escape")
 
 
 def terminal_not_loaded(session):

@@ -98,4 +98,35 @@ TEST(TextLines, WalkedOneAfterAnotherCoverTheWholeMessage)
     EXPECT_EQ(joined, U"one\n\nthree\nfour");
 }
 
+// A message wrapped by the display: its lines are the drawn ones (the blank
+// at a wrap ends the line before), its paragraphs still end at line feeds.
+TEST(TextLines, AreTheLinesAsDrawn)
+{
+    const AccessibleText text(U"Disk is full\nDelete backups", {0, 5, 13, 20});
+    struct Case {
+        int offset;
+        TextBoundary boundary;
+        const char32_t* expected;
+        int start;
+    };
+    const Case cases[] = {
+        {0, TextBoundary::lineStart, U"Disk ", 0},
+        {7, TextBoundary::lineStart, U"is full\n", 5},
+        {13, TextBoundary::lineStart, U"Delete ", 13},
+        {22, TextBoundary::lineStart, U"backups", 20},
+        {7, TextBoundary::lineEnd, U"is full", 5},
+        {15, TextBoundary::lineEnd, U"\nDelete ", 12},
+        {3, TextBoundary::paragraphStart, U"Disk is full\n", 0},
+        {22, TextBoundary::paragraphStart, U"Delete backups", 13},
+    };
+    for (const Case& c : cases) {
+        const TextPiece piece = text.pieceAt(c.offset, c.boundary);
+        EXPECT_EQ(piece.text, std::u32string(c.expected)) << c.offset << " " << static_cast<int>(c.boundary);
+        EXPECT_EQ(piece.start, c.start) << c.offset;
+    }
+    EXPECT_EQ(text.pieceAfter(2, TextBoundary::lineStart).text, U"is full\n");
+    EXPECT_EQ(text.pieceAt(7, platform::a11y::boundaryOf(platform::a11y::TextGranularity::paragraph)).text,
+              U"Disk is full\n");
+}
+
 }  // namespace

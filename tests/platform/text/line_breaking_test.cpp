@@ -164,3 +164,82 @@ TEST_F(LineBreaking, LinesBeyondTheLastOneKeptAreDroppedAndMarked)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace platform::text;
+
+struct ScriptCase {
+    const char* name;
+    std::u32string text;
+    std::vector<std::size_t> starts;  // where a line may start
+    int narrowest;                    // no word is wider than this
+};
+
+class BrokenScripts : public textfixture::TextFixture, public testing::WithParamInterface<ScriptCase> {};
+
+// At every width from a word's up, each line starts where the script lets it:
+// never before a closing mark or a small kana, never inside a Thai word or a
+// URL's name.
+TEST_P(BrokenScripts, LinesStartOnlyWhereTheScriptAllows)
+{
+    const ScriptCase& c = GetParam();
+    for (int width = c.narrowest; width <= 400; width += 7) {
+        LayoutOptions options;
+        options.width = width;
+        options.wordBreak = true;
+        const TextLayout broken = layout(c.text, options);
+        for (const LayoutLine& line : broken.lines) {
+            EXPECT_TRUE(std::ranges::find(c.starts, line.begin) != c.starts.end())
+                << "width " << width << ": a line starts at " << line.begin;
+            EXPECT_LE(line.width, width);
+        }
+    }
+}
+
+std::vector<std::size_t> japaneseStarts()
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < 80; i += 2)
+        starts.push_back(i);  // before あ, never before 。
+    return starts;
+}
+
+std::u32string japanese()
+{
+    std::u32string text;
+    for (int i = 0; i < 40; ++i)
+        text += U"あ。";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BrokenScripts, testing::Values(
+    ScriptCase{"japaneseKinsoku", japanese(), japaneseStarts(), 30},
+    ScriptCase{"japaneseSmallKanaAndBrackets", U"「あいう」、ぁぃあい。", {0, 2, 3, 8, 9}, 80},
+    ScriptCase{"thaiWords", U"ภาษาไทยง่ายนิดเดียว", {0, 4, 7, 11, 14}, 45},
+    ScriptCase{"url", U"https://example.com/very/long-path", {0, 8, 20, 25, 30}, 100}),
+    testsupport::caseName);
+
+TEST_F(LineBreaking, ALineBrokenAfterASoftHyphenEndsInAHyphen)
+{
+    const std::u32string text = U"co\u00ADoperation";
+    const TextLayout whole = layout(U"co-operation");
+    LayoutOptions options;
+    options.width = whole.width - 10;
+    options.wordBreak = true;
+    const TextLayout broken = layout(text, options);
+    ASSERT_EQ(broken.lines.size(), 2u);
+    EXPECT_EQ(broken.lines[0].end, 3u);
+    EXPECT_EQ(broken.lines[1].begin, 3u);
+    // The first line's last glyph is the hyphen, drawn for no character.
+    const PlacedGlyph& last = broken.glyphs[broken.lines[0].firstGlyph + broken.lines[0].glyphCount - 1];
+    EXPECT_EQ(last.cluster, PlacedGlyph::noCluster);
+    EXPECT_EQ(last.glyph, whole.glyphs[2].glyph);
+    EXPECT_LE(broken.lines[0].width, options.width);
+    // Unbroken, the soft hyphen shows nothing.
+    const TextLayout unbroken = layout(text);
+    EXPECT_TRUE(std::ranges::none_of(unbroken.glyphs, [](const PlacedGlyph& g) { return g.cluster == PlacedGlyph::noCluster; }));
+    EXPECT_LT(unbroken.width, whole.width);
+}
+
+}  // namespace
