@@ -138,7 +138,7 @@ done
 # Each packaged ELF file is stripped and names its debugging information,
 # which its -dbgsym package holds under its build id.
 elf_files=$(find "$unpacked/usr/bin" "$unpacked/usr/lib/merivox2" -type f)
-[ "$(printf '%s\n' "$elf_files" | wc -l)" = 7 ] || fail "not the seven ELF files: $elf_files"
+[ "$(printf '%s\n' "$elf_files" | wc -l)" = 9 ] || fail "not the nine ELF files: $elf_files"
 for elf in $elf_files; do
     name=${elf#"$unpacked"/}
     sections=$(readelf -S -W "$elf")
