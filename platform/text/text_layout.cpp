@@ -121,8 +121,13 @@ private:
             runs.push_back(std::move(mark));
         } else {
             runs = paragraph.shape(plannedLine.span.begin, plannedLine.span.end);
-            if (plannedLine.hyphenated)
-                runs.push_back(paragraph.shapeAlone(U'-'));
+            if (plannedLine.hyphenated) {
+                // The soft hyphen drawn: its glyphs are its character's.
+                TextRun hyphen = paragraph.shapeAlone(U'-');
+                for (ShapedGlyph& glyph : hyphen.glyphs)
+                    glyph.cluster = static_cast<std::uint32_t>(plannedLine.span.end - 1);
+                runs.push_back(std::move(hyphen));
+            }
         }
 
         LayoutLine line;

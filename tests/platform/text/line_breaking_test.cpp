@@ -231,14 +231,15 @@ TEST_F(LineBreaking, ALineBrokenAfterASoftHyphenEndsInAHyphen)
     ASSERT_EQ(broken.lines.size(), 2u);
     EXPECT_EQ(broken.lines[0].end, 3u);
     EXPECT_EQ(broken.lines[1].begin, 3u);
-    // The first line's last glyph is the hyphen, drawn for no character.
+    // The first line's last glyph is the hyphen, drawn for the soft hyphen.
+    const std::uint32_t hyphen = whole.glyphs[2].glyph;
     const PlacedGlyph& last = broken.glyphs[broken.lines[0].firstGlyph + broken.lines[0].glyphCount - 1];
-    EXPECT_EQ(last.cluster, PlacedGlyph::noCluster);
-    EXPECT_EQ(last.glyph, whole.glyphs[2].glyph);
+    EXPECT_EQ(last.cluster, 2u);
+    EXPECT_EQ(last.glyph, hyphen);
     EXPECT_LE(broken.lines[0].width, options.width);
     // Unbroken, the soft hyphen shows nothing.
     const TextLayout unbroken = layout(text);
-    EXPECT_TRUE(std::ranges::none_of(unbroken.glyphs, [](const PlacedGlyph& g) { return g.cluster == PlacedGlyph::noCluster; }));
+    EXPECT_TRUE(std::ranges::none_of(unbroken.glyphs, [&](const PlacedGlyph& g) { return g.glyph == hyphen; }));
     EXPECT_LT(unbroken.width, whole.width);
 }
 
