@@ -11,10 +11,11 @@ namespace platform::text {
 // complex scripts, emoji and everything unlisted are not simple.
 bool isSimple(char32_t c);
 
-// The blank lines break at (and drop at a break).
+// The blank that goes where a line breaks after it (and at a paragraph's end).
 inline bool isBreakingBlank(char32_t c) { return c == U' '; }
 
-// Ideographs and kana: a line may break before and after each of them.
+// Ideographs and kana: where ICU cannot be loaded, a line may still break
+// before and after each of them.
 bool isIdeographic(char32_t c);
 
 // Punctuation, blanks and symbols: drawn from the face of the character

@@ -21,8 +21,9 @@
 //
 // Text that needs neither shaping nor bidirectional order (Latin, Greek,
 // Cyrillic, CJK, symbols, left to right) is laid out from FreeType alone;
-// HarfBuzz and FriBidi are loaded the first time a text needs them, so a
-// Latin popup starts without them.
+// HarfBuzz and FriBidi are loaded the first time a text needs them, and ICU
+// the first time a text's line breaks need more than the program's own
+// rules (unicode/break_opportunities.h), so a Latin popup starts without them.
 #pragma once
 
 #include "platform/display.h"
@@ -46,9 +47,11 @@ enum class Alignment : std::uint8_t { left, centre, right };
 struct LayoutOptions {
     // The width lines are aligned in (and broken to, with wordBreak).
     int width = 0;
-    // Break lines that are wider than width: between words where it can,
-    // else between two clusters; a break never falls inside a cluster. Line
-    // feeds always break. Blanks at a break and at a paragraph's end go.
+    // Break lines that are wider than width where Unicode's line breaking
+    // rules allow (line_breaking.h), else between two clusters; a break
+    // never falls inside a cluster. Line feeds always break. Blanks at a
+    // break and at a paragraph's end go; a break after a soft hyphen shows
+    // a hyphen.
     bool wordBreak = false;
     // Each line on its own, whatever the direction of its paragraph: left is
     // left, also for a right-to-left line.
