@@ -1,4 +1,5 @@
 #include "platform/fonts/font_file.h"
+#include "platform/fonts/font_blocks.h"
 
 #include <cerrno>
 #include <new>
@@ -14,6 +15,7 @@ struct FileStream {
     FT_StreamRec stream{};
     int fd = -1;
     bool* closedWhileOpening = nullptr;
+    FontBlocks blocks;
 };
 
 FileStream& fileOf(FT_Stream stream) { return *static_cast<FileStream*>(stream->descriptor.pointer); }
@@ -24,17 +26,8 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
 {
     if (count == 0)
         return offset <= stream->size ? 0 : 1;
-    const int fd = fileOf(stream).fd;
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<unsigned long>(got);
-    }
-    return done;
+    FileStream& file = fileOf(stream);
+    return file.blocks.read(file.fd, offset, buffer, count);
 }
 
 void closeFile(FT_Stream stream)

@@ -99,6 +99,12 @@ def x11_cases():
     def fonts():
         require_tools("strace")
         xserver = XServer()
+        # LeakSanitizer stops the program's threads with ptrace to look for
+        # leaks, which it cannot do under strace: a sanitizer build runs
+        # without it here (a later option overrides an earlier one).
+        traced_env = dict(xserver.env)
+        if "ASAN_OPTIONS" in traced_env:
+            traced_env["ASAN_OPTIONS"] += ":detect_leaks=0"
         scratch = tempfile.mkdtemp(prefix="merivox-font-")
         try:
             # A real font file at a path only a font text names: opening it is the fault.
@@ -115,7 +121,7 @@ def x11_cases():
                     ["strace", "-f", "-qq", "-o", log,
                      "-e", "trace=open,openat,openat2,creat,stat,lstat,newfstatat,statx,access,faccessat,faccessat2,readlink,execve",
                      # The time-out first: a long font text takes the rest of the 255 characters.
-                     MERIVOX2, "/T:1", "Message in a font", "/F:" + text], xserver.env)
+                     MERIVOX2, "/T:1", "Message in a font", "/F:" + text], traced_env)
                 expect_timeout_end(status, rss, "font " + text[:40])
                 with open(log, errors="replace") as f:
                     trace = f.read()

@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
+
 #include <dlfcn.h>
 #include <pthread.h>
 
@@ -44,9 +46,20 @@ FcBool loadCurrentConfig()
 pthread_once_t loading = PTHREAD_ONCE_INIT;
 FcBool loaded = FcFalse;
 
+// fontconfig's configuration is freed at the process end (after the
+// display is closed, when nothing asks for a face any more) rather than left
+// to the kernel: so a leak checker sees only what is really lost. Every
+// value a match gives is copied by the engine, so nothing points into it.
+void unload()
+{
+    FcFini();
+}
+
 void loadOnce()
 {
     loaded = loadCurrentConfig();
+    if (loaded)
+        std::atexit(unload);
 }
 
 int load()

@@ -148,6 +148,7 @@ class Terminal:
         self.columns = columns
         self.rows = rows
         self.started = False
+        self.pane_group = None
         self.seen_at = None  # when the test first saw the popup on the screen
 
     def tmux(self, *args, check=True):
@@ -169,6 +170,8 @@ class Terminal:
                        env=server_env, check=True, timeout=HANG_SECONDS,
                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.started = True
+        # The pane's command runs in a session and process group of its own.
+        self.pane_group = int(self.pane("#{pane_pid}"))
 
     def pipe_output(self, path):
         """Copies every byte the pane's program writes to the terminal into path."""
@@ -191,6 +194,14 @@ class Terminal:
         self.started = False
 
     def close(self):
+        # Whatever the pane started ends with it, even what ignores the
+        # hang-up that killing the server sends.
+        if self.pane_group:
+            try:
+                os.killpg(self.pane_group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.pane_group = None
         if self.started:
             self.kill_server()
         shutil.rmtree(self.dir, ignore_errors=True)

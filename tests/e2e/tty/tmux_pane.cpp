@@ -77,12 +77,19 @@ TmuxPane::TmuxPane(const std::vector<std::string>& arguments, const Options& opt
     script += (options.before.empty() ? std::string(":") : options.before) + "; stty -g > stty.before; ";
     // The program's own process id goes to a file, so a test can signal it alone.
     script += "sh -c 'echo $$ > pid; exec \"$@\"' merivox2 " + program + " " + options.redirect + "; ";
-    script += "echo $? > status.new; stty -g > stty.after; mv status.new status; exec sleep 3600";
+    // The pane lives on after the program so that its last screen can be
+    // read; the destructor ends it (and whatever else the pane started) by
+    // its process group. The sleep is only the bound for a test program that
+    // died before its destructor ran.
+    script += "echo $? > status.new; stty -g > stty.after; mv status.new status; exec sleep 300";
 
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u MERIVOX_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
                                 shellQuoted(script);
     tmux("-f /dev/null new-session -d -x " + std::to_string(options.columns) + " -y " +
          std::to_string(options.rows) + " " + shellQuoted(command));
+    // tmux starts the pane's command in a session (and process group) of its
+    // own; nothing in the pane makes another, so the group holds all of it.
+    paneGroup_ = std::atoi(tmux("display-message -p '#{pane_pid}'").c_str());
     const char* socketDirectory = std::getenv("TMUX_TMPDIR");
     socketPath_ = std::string(socketDirectory && *socketDirectory ? socketDirectory : "/tmp") + "/tmux-" +
                   std::to_string(getuid()) + "/" + socket_;
@@ -90,6 +97,10 @@ TmuxPane::TmuxPane(const std::vector<std::string>& arguments, const Options& opt
 
 TmuxPane::~TmuxPane()
 {
+    // Killing the server hangs the pane up, which a pane that ignores
+    // SIGHUP outlives: its processes are ended by their group instead.
+    if (paneGroup_ > 1)
+        kill(-paneGroup_, SIGKILL);
     tmux("kill-server");
     if (socketPath_.find("merivox2-e2e-") != std::string::npos) unlink(socketPath_.c_str());
     run("rm -rf " + shellQuoted(directory_));

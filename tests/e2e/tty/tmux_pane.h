@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 class TmuxPane {
 public:
     struct Options {
@@ -60,6 +62,7 @@ private:
     std::string socket_;
     std::string socketPath_;
     std::string directory_;
+    pid_t paneGroup_ = 0;  // the pane's process group (its first process's id)
     mutable std::optional<std::chrono::steady_clock::time_point> seen_;
     void afterGuard() const;
 };
