@@ -17,7 +17,9 @@ void* siblingModuleEntry(const void* anchor, const char* file, const char* entry
     std::string path = self.dli_fname;
     const std::size_t slash = path.rfind('/');
     path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + file;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazily for the libraries it brings, as for the display modules; the
+    // module binds its own symbols at load (-z now).
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         const char* reason = dlerror();
         std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable),

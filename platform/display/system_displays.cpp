@@ -126,7 +126,11 @@ void* moduleEntry(const char* file, const char* entry, const char* feature)
                      translated(feature));
         return nullptr;
     }
-    void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazily: the module itself is linked to bind all its symbols at load
+    // (-z now), which dlopen keeps; the libraries it brings (Xlib, xcb, ...)
+    // bind theirs on first call, as they would linked into the program,
+    // instead of resolving thousands of symbols before the first frame.
+    void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_LAZY | RTLD_LOCAL);
     void* function = loaded ? dlsym(loaded, entry) : nullptr;
     if (!function)
         std::fprintf(stderr, translated("merivox2: no %s: %s\n"), translated(feature), loadError().c_str());
