@@ -107,6 +107,7 @@ void addValue(std::string& out, const PatternValue& value)
 std::vector<std::string_view> words(std::string_view line)
 {
     std::vector<std::string_view> found;
+    found.reserve(8);  // a file's state, the longest line there is many of
     std::size_t start = 0;
     for (;;) {
         const std::size_t blank = line.find(' ', start);
@@ -133,14 +134,20 @@ std::optional<std::string> readText(std::string_view word)
     if (word.empty() || word[0] != '=')
         return std::nullopt;
     std::string text;
+    text.reserve(word.size() - 1);
     for (std::size_t i = 1; i < word.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(word[i]);
-        if (byte <= 0x20 || byte >= 0x7f)
-            return std::nullopt;
-        if (byte != '%') {
-            text += word[i];
-            continue;
+        // The bytes up to the next escape in one piece: a cache holds
+        // hundreds of paths, read before the first frame.
+        std::size_t plain = i;
+        for (; plain < word.size() && word[plain] != '%'; ++plain) {
+            const auto byte = static_cast<unsigned char>(word[plain]);
+            if (byte <= 0x20 || byte >= 0x7f)
+                return std::nullopt;
         }
+        text.append(word, i, plain - i);
+        i = plain;
+        if (i == word.size())
+            break;
         if (i + 2 >= word.size())
             return std::nullopt;
         const int high = hexDigit(word[i + 1]), low = hexDigit(word[i + 2]);
