@@ -107,22 +107,28 @@ bool appendIcon(const ResourceBytes& reader, std::size_t maskHeaderAt, std::vect
         || !reader.holds(image->bitsOffset, imageRow * height))
         return false;
 
-    out.push_back(width);
-    out.push_back(height);
+    // The colour table as pixels once, and the icon written in place: a
+    // popup decodes every size of its icon before its window is shown.
+    std::uint32_t palette[256];
+    for (std::size_t c = 0; c < colours; ++c) {
+        const std::size_t entry = image->colourTable + 3 * c;
+        const std::uint32_t blue = reader.at(entry);
+        const std::uint32_t green = reader.at(entry + 1);
+        const std::uint32_t red = reader.at(entry + 2);
+        palette[c] = 0xff000000u | red << 16 | green << 8 | blue;
+    }
+    const std::size_t first = out.size();
+    out.resize(first + 2 + std::size_t(width) * height);
+    std::uint32_t* pixel = out.data() + first;
+    *pixel++ = width;
+    *pixel++ = height;
     for (unsigned top = 0; top < height; ++top) {
         const std::size_t storedRow = height - 1 - top;  // rows are stored bottom-up
         const std::size_t andRow = mask->bitsOffset + (height + storedRow) * maskRow;
         const std::size_t colourRow = image->bitsOffset + storedRow * imageRow;
         for (unsigned x = 0; x < width; ++x) {
-            if (pixelIndex(reader, andRow, x, 1) != 0) {
-                out.push_back(0);  // transparent (or screen-inverting, which we cannot show)
-                continue;
-            }
-            const std::size_t entry = image->colourTable + 3 * pixelIndex(reader, colourRow, x, image->bitCount);
-            const std::uint32_t blue = reader.at(entry);
-            const std::uint32_t green = reader.at(entry + 1);
-            const std::uint32_t red = reader.at(entry + 2);
-            out.push_back(0xff000000u | red << 16 | green << 8 | blue);
+            // Transparent (or screen-inverting, which we cannot show) where the AND mask is set.
+            *pixel++ = pixelIndex(reader, andRow, x, 1) != 0 ? 0 : palette[pixelIndex(reader, colourRow, x, image->bitCount)];
         }
     }
     return true;
