@@ -50,23 +50,63 @@ const Icon* sourceFor(const std::vector<Icon>& icons, unsigned side)
     return exact ? exact : larger ? larger : largest;
 }
 
+// The source pixels each new one covers along one axis, and how much of
+// each: the same for every row (or column), so worked out once per axis.
+struct Coverage {
+    std::vector<unsigned> first;        // per new pixel, its first source pixel
+    std::vector<std::size_t> weightsAt; // per new pixel and one past the last, into weights
+    std::vector<double> weights;
+};
+
+Coverage coverage(double step, unsigned side, unsigned sourceSide)
+{
+    Coverage c;
+    c.first.resize(side);
+    c.weightsAt.resize(side + 1);
+    for (unsigned i = 0; i < side; ++i) {
+        const double low = i * step, high = (i + 1) * step;
+        const double end = std::min<double>(std::ceil(high), sourceSide);
+        c.first[i] = static_cast<unsigned>(low);
+        c.weightsAt[i] = c.weights.size();
+        for (auto s = c.first[i]; s < end; ++s)
+            c.weights.push_back(std::min<double>(high, s + 1) - std::max<double>(low, s));
+    }
+    c.weightsAt[side] = c.weights.size();
+    return c;
+}
+
+// A channel's value rounded half away from zero, as std::lround does.
+std::uint32_t channel(double value)
+{
+    value = value < 0.0 ? 0.0 : value > 255.0 ? 255.0 : value;
+    const auto whole = static_cast<std::uint32_t>(value);
+    return whole + (value - whole >= 0.5 ? 1 : 0);
+}
+
 // Area averaging: each new pixel is the mean of the source area it covers,
 // its colour weighted by alpha so that transparent pixels lend it none.
 void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& out)
 {
-    out.push_back(side);
-    out.push_back(side);
+    const std::size_t first = out.size();
+    out.resize(first + 2 + std::size_t(side) * side);
+    std::uint32_t* made = out.data() + first;
+    *made++ = side;
+    *made++ = side;
     const double step = static_cast<double>(from.width) / side;
+    const Coverage rows = coverage(step, side, from.height);
+    const Coverage columns = coverage(step, side, from.width);
+    const double* rowWeights = rows.weights.data();
+    const double* columnWeights = columns.weights.data();
     for (unsigned y = 0; y < side; ++y) {
-        const double top = y * step, bottom = (y + 1) * step;
         for (unsigned x = 0; x < side; ++x) {
-            const double left = x * step, right = (x + 1) * step;
             double alpha = 0, red = 0, green = 0, blue = 0;
-            for (auto sy = static_cast<unsigned>(top); sy < std::min<double>(std::ceil(bottom), from.height); ++sy) {
-                const double dy = std::min<double>(bottom, sy + 1) - std::max<double>(top, sy);
-                for (auto sx = static_cast<unsigned>(left); sx < std::min<double>(std::ceil(right), from.width); ++sx) {
-                    const double weight = dy * (std::min<double>(right, sx + 1) - std::max<double>(left, sx));
-                    const std::uint32_t p = from.pixels[std::size_t(sy) * from.width + sx];
+            const std::uint32_t* sourceRow = from.pixels + std::size_t(rows.first[y]) * from.width + columns.first[x];
+            for (std::size_t r = rows.weightsAt[y]; r < rows.weightsAt[y + 1]; ++r, sourceRow += from.width) {
+                const double dy = rowWeights[r];
+                const std::uint32_t* source = sourceRow;
+                for (std::size_t c = columns.weightsAt[x]; c < columns.weightsAt[x + 1]; ++c) {
+                    const double weight = dy * columnWeights[c];
+                    const std::uint32_t p = *source++;
                     const double a = weight * (p >> 24) / 255.0;
                     alpha += a;
                     red += a * (p >> 16 & 0xff);
@@ -75,14 +115,11 @@ void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& o
                 }
             }
             if (alpha <= 0) {
-                out.push_back(0);
+                *made++ = 0;
                 continue;
             }
-            auto channel = [](double value) {
-                return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 255.0)));
-            };
-            out.push_back(channel(alpha / (step * step) * 255.0) << 24 | channel(red / alpha) << 16
-                          | channel(green / alpha) << 8 | channel(blue / alpha));
+            *made++ = channel(alpha / (step * step) * 255.0) << 24 | channel(red / alpha) << 16
+                      | channel(green / alpha) << 8 | channel(blue / alpha);
         }
     }
 }
