@@ -146,9 +146,18 @@ Sway::~Sway()
 
 std::vector<std::string> Sway::environment(const std::vector<std::string>& extra) const
 {
+    // A variable the peer sets replaces the caller's: the program would
+    // read the first of two (the caller's XDG_CACHE_HOME over "no cache").
+    auto setByExtra = [&extra](std::string_view entry) {
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string_view::npos)
+            return false;
+        const std::string_view name = entry.substr(0, equals + 1);
+        return std::ranges::any_of(extra, [name](const std::string& e) { return e.starts_with(name); });
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
-        if (!ourName(*e))
+        if (!ourName(*e) && !setByExtra(*e))
             env.emplace_back(*e);
     env.push_back("XDG_RUNTIME_DIR=" + runtime);
     env.push_back("WAYLAND_DISPLAY=" + wayland);
