@@ -1,4 +1,5 @@
 #include "platform/fonts/font_file.h"
+#include "platform/files/regular_file.h"
 
 #include <cerrno>
 #include <new>
@@ -51,11 +52,11 @@ void closeFile(FT_Stream stream)
 FT_Error openFontFile(FT_Library library, const char* path, FT_Long index, FT_Face* face)
 {
     *face = nullptr;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat state {};
+    const int fd = files::openRegularFile(AT_FDCWD, path, 0, &state);
     if (fd < 0)
         return FT_Err_Cannot_Open_Resource;
-    struct stat state {};
-    if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode) || state.st_size <= 0) {
+    if (state.st_size <= 0) {
         ::close(fd);
         return FT_Err_Cannot_Open_Resource;
     }

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,67 @@ TEST_F(FaceCacheTest, AFolderOfAnotherUserIsNotUsed)
     ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
     ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
     EXPECT_FALSE(FaceCache(folder).current());
+}
+
+// Root's popup run with a user's HOME or XDG_CACHE_HOME (sudo -E, su -m)
+// makes nothing in the user's folders: a folder of root's there would keep
+// the user's own popups from ever writing their cache. In folders of the
+// effective user's, the missing ones are made as before.
+TEST_F(FaceCacheTest, NothingIsMadeInAFolderOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder away";
+    // Paths under scratch, where home is HOME.
+    const struct {
+        const char* what;
+        const char* cacheHome;  // XDG_CACHE_HOME, or unset
+        const char* made;       // folders made before the popup, in order
+        const char* givenAway;  // the folder owned by another user
+        const char* cache;      // the cache folder the popup makes and uses
+        const char* notMade;    // a folder the popup must not make
+    } cases[] = {
+        {"another user's home without ~/.cache", nullptr, "/home", "/home", nullptr, "/home/.cache"},
+        {"another user's ~/.cache", nullptr, "/home /home/.cache", "/home/.cache", nullptr, "/home/.cache/merivox2"},
+        {"another user's XDG_CACHE_HOME", "/xdg", "/home /xdg", "/xdg", nullptr, "/xdg/merivox2"},
+        {"our own home without ~/.cache", nullptr, "/home", nullptr, "/home/.cache/merivox2", nullptr},
+        {"our own XDG_CACHE_HOME in another user's home", "/home/xdg", "/home /home/xdg", "/home",
+         "/home/xdg/merivox2", "/home/.cache"},
+    };
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string cacheBefore = savedCache ? savedCache : "", homeBefore = savedHome ? savedHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(scratch))
+            std::filesystem::remove_all(entry.path());
+        std::istringstream made(c.made);
+        for (std::string place; made >> place;)
+            ASSERT_EQ(mkdir((scratch + place).c_str(), 0755), 0) << place;
+        if (c.givenAway) {
+            ASSERT_EQ(chown((scratch + c.givenAway).c_str(), 4242, 4242), 0);
+        }
+        if (c.cacheHome) {
+            setenv("XDG_CACHE_HOME", (scratch + c.cacheHome).c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+        setenv("HOME", (scratch + "/home").c_str(), 1);
+        {
+            FaceCache cache(FaceCache::userFolder());
+            EXPECT_EQ(Popup(&cache).primaryFile(), expectedFile);
+        }
+        struct stat info {};
+        if (c.notMade) {
+            EXPECT_NE(lstat((scratch + c.notMade).c_str(), &info), 0) << c.notMade;
+        }
+        if (c.cache) {
+            ASSERT_EQ(lstat((scratch + c.cache).c_str(), &info), 0) << c.cache;
+            EXPECT_EQ(info.st_uid, geteuid());
+            EXPECT_TRUE(FaceCache(scratch + c.cache).current());
+        }
+    }
+    savedCache ? setenv("XDG_CACHE_HOME", cacheBefore.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    savedHome ? setenv("HOME", homeBefore.c_str(), 1) : unsetenv("HOME");
 }
 
 TEST_F(FaceCacheTest, AnotherLocaleIsAnotherRequest)
