@@ -2,6 +2,8 @@
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
 
+#include <malloc.h>
+
 #include <system_error>
 
 namespace platform {
@@ -19,6 +21,17 @@ FontConfigPreload::FontConfigPreload()
         loaded = true;
         return;
     }
+#ifdef M_ARENA_MAX
+    // The loader allocates from the process's one arena, as the rest of the
+    // popup does. glibc would give the thread an arena of its own, which
+    // reserves 64 MiB of address space at once; under a limit on address
+    // space (ulimit -v) that cannot be had, and then every allocation of the
+    // thread is a mapping of its own page: fontconfig's thousands of small
+    // ones ran out of 32 MiB with a few MiB used, and its out-of-memory path
+    // crashed the popup. One thread beside the main one gains nothing from
+    // an arena of its own.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     try {
         loader = std::thread([this] { loaded = loadFontConfig(); });
     } catch (const std::system_error&) {
