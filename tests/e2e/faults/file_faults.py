@@ -8,10 +8,10 @@ import subprocess
 import sys
 import tempfile
 
+from harness.cases import list_if_asked
 from harness.module_tree import program_without
-from harness.programs import HANG_SECONDS, XServer, check, program, run_cases
+from harness.programs import HANG_SECONDS, XServer, check, program, require_tools, run_cases
 
-MERIVOX2 = program()
 # A popup that times out after a second unless something ends it first; its
 # Hebrew needs the shaping module too.
 TIMED_POPUP = ["/T:1", "Disk full \u05e9\u05dc\u05d5\u05dd"]
@@ -82,8 +82,14 @@ def first_popup_under_memory_limits():
         xserver.stop()
 
 
+CASES = [
+    ("module_cut_short", module_cut_short),
+    ("memory_limits", first_popup_under_memory_limits),
+]
+
+
 if __name__ == "__main__":
-    run_cases([
-        ("module_cut_short", module_cut_short),
-        ("memory_limits", first_popup_under_memory_limits),
-    ])
+    list_if_asked(CASES)
+    MERIVOX2 = program()
+    require_tools("Xvfb", "prlimit", "setsid")
+    run_cases(CASES)
