@@ -3,8 +3,11 @@
 // missing, damaged, stale or not safely the user's only costs the time of
 // asking fontconfig again.
 #include "platform/fonts/face_cache/face_cache.h"
+#include "platform/fonts/engine_face.h"
+#include "platform/fonts/freetype_library.h"
 #include "platform/fonts/font_pattern.h"
 #include "platform/text/text_renderer.h"
+#include "tests/support/fifo_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -327,6 +330,41 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
         // Written over, never through: a link's target stays as it was.
         EXPECT_EQ(readFile(scratch + "/elsewhere"), elsewhere);
     }
+}
+
+// A FIFO nobody writes to, in place of the cache file or of the font file a
+// current cache names: the popup does not wait on it.
+TEST_F(FaceCacheTest, AFifoInPlaceOfAFileIsNotWaitedOn)
+{
+    warm();
+    unlink(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    bool current = true;
+    EXPECT_TRUE(testsupport::returnsDespiteFifo(file, [&] { current = FaceCache(folder).current(); }));
+    EXPECT_FALSE(current);
+
+    // A current cache whose font file has become a FIFO since it was checked:
+    // the face is found, and opening it fails at once.
+    unlink(file.c_str());
+    warm();
+    const std::string copy = scratch + "/copy.ttf";
+    writeFile(copy, readFile(expectedFile));
+    FaceCacheContents c = contents();
+    c.faces[0].file = currentState(copy);
+    nameFontFile(c, copy);
+    writeFile(file, formatFaceCache(c));
+    FaceCache cache(folder);
+    const CachedFace* found = cache.find(key());
+    ASSERT_NE(found, nullptr);
+    unlink(copy.c_str());
+    ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0);
+    const auto freetype = FreeTypeLibrary::create();
+    ASSERT_NE(freetype, nullptr);
+    bool opened = true;
+    EXPECT_TRUE(testsupport::returnsDespiteFifo(copy, [&] {
+        opened = EngineFace::open(freetype->library(), found->values, found->askedPixels) != nullptr;
+    }));
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(FaceCacheTest, AFolderOfAnotherUserIsNotUsed)
