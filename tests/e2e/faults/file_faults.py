@@ -62,6 +62,9 @@ def first_popup_under_memory_limits():
     """A first popup (fontconfig loads its configuration on a thread of its
     own) under address-space limits from where nothing can start to where
     the popup shows: each ends as documented; at 32 MiB the popup shows."""
+    if os.environ.get("MERIVOX_SANITIZED") == "1":
+        print("skipped: the sanitizers need more address space than the limits leave")
+        return
     xserver = XServer()
     try:
         with tempfile.TemporaryDirectory() as scratch:
