@@ -10,7 +10,7 @@
 // and without looking at the font folders again while the popup runs.
 #pragma once
 
-#include <thread>
+#include <pthread.h>
 
 namespace platform {
 
@@ -26,7 +26,8 @@ public:
     bool wait();
 
 private:
-    std::thread loader;
+    pthread_t loader{};
+    bool started = false;  // the loader runs, or has run and is not joined yet
     bool waited = false;
     bool loaded = false;
 };
