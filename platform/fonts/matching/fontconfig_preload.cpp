@@ -2,32 +2,32 @@
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
 
-#include <malloc.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <system_error>
 
 namespace platform {
 namespace {
 
-// fontconfig does not survive running out of memory: it goes on with what
-// an allocation failed to give (it crashed in FcRuleDestroy, and in
-// FcDirCacheRead). Under a limit on address space (ulimit -v) it is loaded
-// only when this much is free, a few times what it takes with a desktop's
-// fonts, so that neither it nor the popup meanwhile can reach the limit.
-constexpr std::size_t fontConfigRoom = std::size_t{4} << 20;
+// Under a limit on address space (ulimit -v) fontconfig is loaded with care:
+// it does not survive running out of memory (it goes on with what a failed
+// allocation did not give: it crashed in FcRuleDestroy and FcDirCacheRead),
+// and a directory it then failed to read it scans again and, for root,
+// writes into the system's font cache as empty. So it is loaded only when
+// this much is free, a few times what it takes with a desktop's fonts.
+constexpr std::size_t fontConfigRoom = std::size_t{8} << 20;
 
-// The loader's stack: fontconfig's parsing and matching need a small part
-// of it. The 8 MiB a thread gets by default would be address space taken
-// from what a limit leaves the popup.
-constexpr std::size_t loaderStack = std::size_t{2} << 20;
+bool addressSpaceLimited()
+{
+    rlimit limit{};
+    return getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
 
 bool roomForFontConfig()
 {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    if (!addressSpaceLimited())
         return true;
     void* room = mmap(nullptr, fontConfigRoom, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (room == MAP_FAILED)
@@ -36,17 +36,11 @@ bool roomForFontConfig()
     return true;
 }
 
-void* loadOnLoader(void* preload)
-{
-    *static_cast<bool*>(preload) = loadFontConfig();
-    return nullptr;
-}
-
 }  // namespace
 
 bool loadFontConfig()
 {
-    // Decided once: the first to ask (the loader, as a rule) looks for the room.
+    // Decided once, by the first to ask.
     static const bool room = [] {
         const bool free = roomForFontConfig();
         if (!free)
@@ -64,41 +58,34 @@ FontConfigPreload::FontConfigPreload()
         loaded = true;
         return;
     }
-#ifdef M_ARENA_MAX
-    // The loader allocates from the process's one arena, as the rest of the
-    // popup does. glibc would give the thread an arena of its own, which
-    // reserves 64 MiB of address space at once; under a limit on address
-    // space (ulimit -v) that cannot be had, and then every allocation of the
-    // thread is a mapping of its own page: fontconfig's thousands of small
-    // ones ran out of 32 MiB with a few MiB used, and its out-of-memory path
-    // crashed the popup. One thread beside the main one gains nothing from
-    // an arena of its own.
-    mallopt(M_ARENA_MAX, 1);
-#endif
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0)
-        return;  // wait() loads it
-    pthread_attr_setstacksize(&attributes, loaderStack);
-    started = pthread_create(&loader, &attributes, loadOnLoader, &loaded) == 0;  // else wait() loads it
-    pthread_attr_destroy(&attributes);
+    // Under a limit on address space wait() loads it, when nothing else
+    // runs that could take the room it was given. (A thread would also cost
+    // what the limit leaves: its stack, and glibc's arena for it, which it
+    // cannot reserve there; then each of the thread's allocations is a page
+    // of its own, and fontconfig ran out of 32 MiB with a few MiB in use.)
+    if (addressSpaceLimited())
+        return;
+    try {
+        loader = std::thread([this] { loaded = loadFontConfig(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: wait() loads it.
+    }
 }
 
 FontConfigPreload::~FontConfigPreload()
 {
-    if (started)
-        pthread_join(loader, nullptr);
+    if (loader.joinable())
+        loader.join();
 }
 
 bool FontConfigPreload::wait()
 {
     if (!waited) {
         waited = true;
-        if (started) {
-            pthread_join(loader, nullptr);
-            started = false;
-        } else if (!loaded) {
+        if (loader.joinable())
+            loader.join();
+        else if (!loaded)
             loaded = loadFontConfig();
-        }
     }
     return loaded;
 }

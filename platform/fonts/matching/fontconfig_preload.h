@@ -10,7 +10,7 @@
 // and without looking at the font folders again while the popup runs.
 #pragma once
 
-#include <pthread.h>
+#include <thread>
 
 namespace platform {
 
@@ -26,8 +26,7 @@ public:
     bool wait();
 
 private:
-    pthread_t loader{};
-    bool started = false;  // the loader runs, or has run and is not joined yet
+    std::thread loader;
     bool waited = false;
     bool loaded = false;
 };

@@ -21,9 +21,29 @@ TIMED_POPUP = ["/T:1", "Disk full \u05e9\u05dc\u05d5\u05dd"]
 DOCUMENTED_ENDS = (0, 40, 204, 218)
 
 
-def run_popup(args, env, limit_bytes=None):
+# A popup short of memory may leave fontconfig a font folder it could not
+# read, which it scans again and writes into the system's font cache as
+# empty when it may: run as root, the limited popups run as nobody, with a
+# home and caches of their own.
+NOBODY = 65534
+
+
+def as_nobody(scratch, env):
+    """The command prefix and environment for a popup of nobody's."""
+    if os.geteuid() != 0:
+        return [], env
+    home = os.path.join(scratch, "home")
+    os.makedirs(os.path.join(home, ".cache"), exist_ok=True)
+    for folder in (home, os.path.join(home, ".cache")):
+        os.chown(folder, NOBODY, NOBODY)
+    os.chmod(scratch, 0o755)
+    env = dict(env, HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"))
+    return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--"], env
+
+
+def run_popup(args, env, limit_bytes=None, prefix=()):
     """The program's exit status (negative: the signal that ended it) and its stderr lines."""
-    prefix = ["prlimit", "--as=%d" % limit_bytes, "--"] if limit_bytes else []
+    prefix = list(prefix) + (["prlimit", "--as=%d" % limit_bytes, "--"] if limit_bytes else [])
     # setsid: no controlling terminal, so that no terminal display is tried.
     result = subprocess.run(prefix + ["setsid", "-w"] + args, env=env, stdin=subprocess.DEVNULL,
                             capture_output=True, text=True, timeout=HANG_SECONDS)
@@ -68,11 +88,13 @@ def first_popup_under_memory_limits():
     xserver = XServer()
     try:
         with tempfile.TemporaryDirectory() as scratch:
+            os.chmod(scratch, 0o755)  # for nobody's popups inside
             outcomes = []
-            for mebibytes in (8, 12, 16, 18, 19, 20, 24, 28, 32, 40):
-                cache = os.path.join(scratch, "cache-%d" % mebibytes)
-                env = dict(xserver.env, XDG_CACHE_HOME=cache)
-                status, lines = run_popup([MERIVOX2] + TIMED_POPUP, env, mebibytes << 20)
+            for mebibytes in (8, 12, 16, 18, 19, 20, 22, 24, 26, 28, 30, 32, 40):
+                popup_scratch = os.path.join(scratch, "popup-%d" % mebibytes)
+                os.makedirs(popup_scratch)
+                prefix, env = as_nobody(popup_scratch, xserver.env)
+                status, lines = run_popup([MERIVOX2] + TIMED_POPUP, env, mebibytes << 20, prefix)
                 outcomes.append((mebibytes, status, lines))
                 check(status in DOCUMENTED_ENDS,
                       "under %d MiB: exit %d, stderr %r" % (mebibytes, status, lines))
@@ -94,5 +116,5 @@ CASES = [
 if __name__ == "__main__":
     list_if_asked(CASES)
     MERIVOX2 = program()
-    require_tools("Xvfb", "prlimit", "setsid")
+    require_tools("Xvfb", "prlimit", "setsid", "setpriv")
     run_cases(CASES)
