@@ -1,6 +1,7 @@
 #include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
+#include "platform/messages.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -44,7 +45,8 @@ bool loadFontConfig()
     static const bool room = [] {
         const bool free = roomForFontConfig();
         if (!free)
-            std::fputs("merivox2: fonts cannot be looked up: too little memory is left for fontconfig\n", stderr);
+            std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated("fonts cannot be looked up"),
+                         translated("too little memory is left for fontconfig"));
         return free;
     }();
     const MxFontMatcher* matcher = room ? text::fontMatcher() : nullptr;
