@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ void require(bool condition, const char* what)
 }
 
 struct Scratch {
+    std::string top;     // made for the run, removed at its end
     std::string folder;  // the cache's folder
     std::string font;    // a file a face may name
     std::string fontText;
@@ -54,12 +56,14 @@ const Scratch& scratch()
         char name[] = "/tmp/fuzz-face-cache-XXXXXX";
         require(mkdtemp(name) != nullptr, "a scratch folder");
         Scratch s;
+        s.top = name;
         s.folder = std::string(name) + "/merivox2";
         require(mkdir(s.folder.c_str(), 0700) == 0, "the cache folder");
         s.font = std::string(name) + "/font.ttf";
         std::ofstream(s.font, std::ios::binary) << "not read: the cache only names it";
         s.fontText = "=" + s.font;  // no byte of the path needs escaping
         s.fontState = stateWords(currentState(s.font));
+        std::atexit([] { std::filesystem::remove_all(scratch().top); });
         return s;
     }();
     return made;

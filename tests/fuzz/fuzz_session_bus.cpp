@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -50,12 +51,21 @@ void decodeAll(std::string_view bytes)
     }
 }
 
+// The bus's private folder, removed at the end of the run.
+std::string& busFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
 // The listening socket the query connects to, made once.
 int busListener()
 {
     static const int listener = [] {
         char folder[] = "/tmp/fuzz-session-bus-XXXXXX";
         require(mkdtemp(folder) != nullptr, "a private folder");
+        busFolder() = folder;
+        std::atexit([] { std::filesystem::remove_all(busFolder()); });
         const std::string path = std::string(folder) + "/bus";
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un where{};
@@ -97,7 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A socket buffer holds far more than a seed; longer inputs are cut to it.
     const int listener = busListener();
-    platform::a11y::AccessibilityQuery query;  // connects and asks at once
+    platform::a11y::SessionBus bus(platform::a11y::sessionBusAddress());  // connects at once
+    platform::a11y::AccessibilityQuery query(bus);
+    bus.flush();
     const int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     require(peer >= 0, "the query connects");
     answerAll(peer, bytes.substr(0, 64 * 1024));
