@@ -32,8 +32,11 @@ void require(bool condition, const char* what)
     }
 }
 
+// Made for the run and removed at its end (by exit, after the statics that
+// name it are gone: the name is kept here).
+char scratchTop[] = "/tmp/fuzz-face-cache-XXXXXX";
+
 struct Scratch {
-    std::string top;     // made for the run, removed at its end
     std::string folder;  // the cache's folder
     std::string font;    // a file a face may name
     std::string fontText;
@@ -53,17 +56,16 @@ const Scratch& scratch()
                                  "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CACHE_HOME"})
             unsetenv(name);
         setenv("HOME", "/nonexistent/merivox2-fuzz", 1);
-        char name[] = "/tmp/fuzz-face-cache-XXXXXX";
-        require(mkdtemp(name) != nullptr, "a scratch folder");
+        require(mkdtemp(scratchTop) != nullptr, "a scratch folder");
+        std::atexit([] { std::filesystem::remove_all(scratchTop); });
+        const std::string name = scratchTop;
         Scratch s;
-        s.top = name;
         s.folder = std::string(name) + "/merivox2";
         require(mkdir(s.folder.c_str(), 0700) == 0, "the cache folder");
         s.font = std::string(name) + "/font.ttf";
         std::ofstream(s.font, std::ios::binary) << "not read: the cache only names it";
         s.fontText = "=" + s.font;  // no byte of the path needs escaping
         s.fontState = stateWords(currentState(s.font));
-        std::atexit([] { std::filesystem::remove_all(scratch().top); });
         return s;
     }();
     return made;

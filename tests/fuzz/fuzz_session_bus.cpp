@@ -52,21 +52,15 @@ void decodeAll(std::string_view bytes)
 }
 
 // The bus's private folder, removed at the end of the run.
-std::string& busFolder()
-{
-    static std::string folder;
-    return folder;
-}
+char busFolder[] = "/tmp/fuzz-session-bus-XXXXXX";
 
 // The listening socket the query connects to, made once.
 int busListener()
 {
     static const int listener = [] {
-        char folder[] = "/tmp/fuzz-session-bus-XXXXXX";
-        require(mkdtemp(folder) != nullptr, "a private folder");
-        busFolder() = folder;
-        std::atexit([] { std::filesystem::remove_all(busFolder()); });
-        const std::string path = std::string(folder) + "/bus";
+        require(mkdtemp(busFolder) != nullptr, "a private folder");
+        std::atexit([] { std::filesystem::remove_all(busFolder); });
+        const std::string path = std::string(busFolder) + "/bus";
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un where{};
         where.sun_family = AF_UNIX;
