@@ -49,14 +49,18 @@ bool isLetter(char c)
 
 // The option's name as GNU tools name it in their complaints: the dashes and
 // the letters, digits and dashes behind them ("--title" of "--title=x"). No
-// other byte of the argument reaches stderr.
-std::string_view optionName(std::string_view argument)
+// other byte of the argument reaches stderr. A name longer than a line's
+// worth is cut and ends in "…" (the name is ASCII: every byte is a character).
+std::string optionName(std::string_view argument)
 {
+    constexpr std::size_t longestShown = 60;
     std::size_t end = argument.find_first_not_of('-');
     while (end < argument.size() &&
            (isLetter(argument[end]) || (argument[end] >= '0' && argument[end] <= '9') || argument[end] == '-'))
         ++end;
-    return argument.substr(0, end);
+    if (end <= longestShown)
+        return std::string(argument.substr(0, end));
+    return std::string(argument.substr(0, longestShown)) + "\u2026";
 }
 
 int answerHelpOrVersion(std::string_view option)
@@ -93,7 +97,7 @@ std::optional<int> answerConventionalOptions(int argc, const char* const* argv)
         const std::string_view argument = argv[i];
         if (!looksLikeGnuOption(argument) || isConventional(argument))
             continue;
-        const std::string name(optionName(argument));
+        const std::string name = optionName(argument);
         std::fprintf(stderr,
                      platform::translated("merivox2: %s is not an option of merivox2, whose options look like "
                                           "/B1:~Yes /T:30; see merivox2 --help\n"),

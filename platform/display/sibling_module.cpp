@@ -1,4 +1,5 @@
 #include "platform/display/sibling_module.h"
+#include "platform/display/loadable_module.h"
 #include "platform/shown_text/shown_text.h"
 #include "platform/messages.h"
 
@@ -17,13 +18,10 @@ void* siblingModuleEntry(const void* anchor, const char* file, const char* entry
     std::string path = self.dli_fname;
     const std::size_t slash = path.rfind('/');
     path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + file;
-    // Lazily for the libraries it brings, as for the display modules; the
-    // module binds its own symbols at load (-z now).
-    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    std::string whyNot;
+    void* module = loadModule(path, whyNot);
     if (!module) {
-        const char* reason = dlerror();
-        std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable),
-                     printableText(reason ? reason : path).c_str());
+        std::fprintf(stderr, translated("merivox2: %s: %s\n"), translated(unavailable), printableText(whyNot).c_str());
         return nullptr;
     }
     return dlsym(module, entry);

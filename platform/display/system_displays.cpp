@@ -13,6 +13,7 @@
 #include "platform/a11y/switch/accessibility_switch.h"
 #include "platform/appearance/desktop_appearance.h"
 #include "platform/display.h"
+#include "platform/display/loadable_module.h"
 #include "platform/display/registry.h"
 #include "platform/messages.h"
 #include "platform/shown_text/shown_text.h"
@@ -126,14 +127,12 @@ void* moduleEntry(const char* file, const char* entry, const char* feature)
                      translated(feature));
         return nullptr;
     }
-    // Lazily: the module itself is linked to bind all its symbols at load
-    // (-z now), which dlopen keeps; the libraries it brings (Xlib, xcb, ...)
-    // bind theirs on first call, as they would linked into the program,
-    // instead of resolving thousands of symbols before the first frame.
-    void* loaded = dlopen((directory + moduleDirectory + file).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    std::string whyNot;
+    void* loaded = loadModule(directory + moduleDirectory + file, whyNot);
     void* function = loaded ? dlsym(loaded, entry) : nullptr;
     if (!function)
-        std::fprintf(stderr, translated("merivox2: no %s: %s\n"), translated(feature), loadError().c_str());
+        std::fprintf(stderr, translated("merivox2: no %s: %s\n"), translated(feature),
+                     loaded ? loadError().c_str() : printableText(whyNot).c_str());
     return function;
 }
 

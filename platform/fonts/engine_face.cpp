@@ -2,10 +2,12 @@
 #include "platform/fonts/font_file.h"
 
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::text {
@@ -87,6 +89,36 @@ std::uint32_t meanColour(const std::vector<std::uint32_t>& source, int width, in
     return pixel;
 }
 
+// The bytes one row of a bitmap of this mode and width takes; 0 for modes
+// the engine never asks for.
+std::size_t rowBytes(const FT_Bitmap& bitmap)
+{
+    switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO: return (static_cast<std::size_t>(bitmap.width) + 7) / 8;
+    case FT_PIXEL_MODE_GRAY: return bitmap.width;
+    case FT_PIXEL_MODE_BGRA: return 4 * static_cast<std::size_t>(bitmap.width);
+    default: return 0;
+    }
+}
+
+// Whether the bitmap's rows are all there: a buffer, and a pitch that holds
+// a row (FreeType leaves either out for a glyph whose file gave no pixels).
+bool wholeBitmap(const FT_Bitmap& bitmap)
+{
+    if (bitmap.width == 0 || bitmap.rows == 0)
+        return true;
+    const auto pitch = static_cast<std::size_t>(std::abs(bitmap.pitch));
+    return bitmap.buffer && pitch >= rowBytes(bitmap);
+}
+
+// Row y from the top: a negative pitch stores the rows bottom up.
+const unsigned char* bitmapRow(const FT_Bitmap& bitmap, unsigned y)
+{
+    const auto pitch = static_cast<std::ptrdiff_t>(bitmap.pitch);
+    const auto row = static_cast<std::ptrdiff_t>(bitmap.pitch >= 0 ? y : bitmap.rows - 1 - y);
+    return bitmap.buffer + row * (pitch >= 0 ? pitch : -pitch);
+}
+
 }  // namespace
 
 std::unique_ptr<EngineFace> EngineFace::open(FT_Library library, std::vector<PatternValue> values,
@@ -146,9 +178,10 @@ bool EngineFace::setUp(double requestedSize)
                              && (matrix[0] != 1 || matrix[1] != 0 || matrix[2] != 0 || matrix[3] != 1);
     // A pattern may come from the face cache: a matrix no configuration
     // would give (it must fit FreeType's 16.16 numbers) opens no face.
-    constexpr double largestFactor = 64.0;
-    if (transformed
-        && !std::ranges::all_of(matrix, matrix + 4, [](double factor) { return std::fabs(factor) <= largestFactor; }))
+    constexpr double largestMatrixFactor = 64.0;
+    if (transformed && !std::ranges::all_of(matrix, matrix + 4, [](double factor) {
+            return std::fabs(factor) <= largestMatrixFactor;
+        }))
         return false;
     loadFlags = FT_LOAD_DEFAULT;
     if (antialias) {
@@ -177,6 +210,8 @@ bool EngineFace::setUp(double requestedSize)
     quickAdvances = FT_IS_SCALABLE(face) && !FT_HAS_COLOR(face) && !embolden && !transformed && antialias && hinted
                     && hintStyle != hintNone && hintStyle < hintFull;
     if (transformed) {
+        largestFactor = std::max({1.0, std::fabs(matrix[0]), std::fabs(matrix[1]), std::fabs(matrix[2]),
+                                  std::fabs(matrix[3])});
         FT_Matrix shear{static_cast<FT_Fixed>(matrix[0] * 0x10000), static_cast<FT_Fixed>(matrix[1] * 0x10000),
                         static_cast<FT_Fixed>(matrix[2] * 0x10000), static_cast<FT_Fixed>(matrix[3] * 0x10000)};
         FT_Set_Transform(face, &shear, nullptr);
@@ -209,6 +244,17 @@ bool EngineFace::load(std::uint32_t glyph)
     return true;
 }
 
+// A glyph many times its face's size (and its matrix's largest factor) comes from an outline or a bitmap
+// whose numbers no real font has: its image would only cost time and
+// memory (a 41-pixel face's glyph of 2115 by 10219 pixels), and no popup
+// could show it. A real glyph, a swash or a tall mark included, stays
+// well within this.
+bool EngineFace::plausibleSize(double width, double height) const
+{
+    const double largest = 16 * size * largestFactor + 64;
+    return width <= largest && height <= largest;
+}
+
 std::int32_t EngineFace::advance(std::uint32_t glyph)
 {
     if (auto known = advances.find(glyph); known != advances.end())
@@ -233,9 +279,18 @@ const GlyphImage* EngineFace::image(std::uint32_t glyph)
     if (auto known = images.find(glyph); known != images.end())
         return known->second.get();
     std::unique_ptr<GlyphImage> made;
-    if (load(glyph)
+    bool loaded = load(glyph);
+    if (loaded && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box{};
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
+        loaded = plausibleSize(static_cast<double>(box.xMax - box.xMin) / 64.0,
+                               static_cast<double>(box.yMax - box.yMin) / 64.0);
+    }
+    if (loaded
         && (face->glyph->format == FT_GLYPH_FORMAT_BITMAP
-            || FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0)) {
+            || FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0)
+        && wholeBitmap(face->glyph->bitmap)
+        && plausibleSize(face->glyph->bitmap.width * bitmapScale, face->glyph->bitmap.rows * bitmapScale)) {
         const FT_Bitmap& bitmap = face->glyph->bitmap;
         made = std::make_unique<GlyphImage>();
         made->left = face->glyph->bitmap_left;
@@ -246,7 +301,7 @@ const GlyphImage* EngineFace::image(std::uint32_t glyph)
         const bool colour = bitmap.pixel_mode == FT_PIXEL_MODE_BGRA;
         (colour ? made->colours.resize(pixels) : made->coverage.resize(pixels));
         for (int y = 0; y < made->height; ++y) {
-            const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+            const unsigned char* row = bitmapRow(bitmap, static_cast<unsigned>(y));
             for (int x = 0; x < made->width; ++x) {
                 const auto at = static_cast<std::size_t>(y * made->width + x);
                 switch (bitmap.pixel_mode) {

@@ -73,11 +73,13 @@ private:
     EngineFace(FT_Face face, std::vector<PatternValue> values);
     bool setUp(double requestedSize);
     bool load(std::uint32_t glyph);
+    bool plausibleSize(double width, double height) const;
 
     FT_Face face = nullptr;
     std::vector<PatternValue> matched;
     double size = 0;
     double bitmapScale = 1.0;
+    double largestFactor = 1.0;  // of the face's matrix, when it has one
     std::int32_t loadFlags = 0;
     bool monochrome = false;
     bool embolden = false;

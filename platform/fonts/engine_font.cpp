@@ -17,21 +17,20 @@ constexpr std::size_t maximumMissing = 64;
 
 std::unique_ptr<FaceLibrary> FaceLibrary::create(RenderingDefaults defaults, FaceCache* cache)
 {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
+    auto freetype = FreeTypeLibrary::create();
+    if (!freetype)
         return nullptr;
-    return std::unique_ptr<FaceLibrary>(new FaceLibrary(library, std::move(defaults), cache));
+    return std::unique_ptr<FaceLibrary>(new FaceLibrary(std::move(freetype), std::move(defaults), cache));
 }
 
-FaceLibrary::FaceLibrary(FT_Library opened, RenderingDefaults given, FaceCache* faceCache)
-    : library(opened), defaults(std::move(given)), cache(faceCache)
+FaceLibrary::FaceLibrary(std::unique_ptr<FreeTypeLibrary> opened, RenderingDefaults given, FaceCache* faceCache)
+    : freetype(std::move(opened)), defaults(std::move(given)), cache(faceCache)
 {
 }
 
 FaceLibrary::~FaceLibrary()
 {
-    faces.clear();
-    FT_Done_FreeType(library);
+    faces.clear();  // before the library they were opened in
 }
 
 EngineFace* FaceLibrary::match(const FaceRequest& request)
@@ -104,7 +103,7 @@ EngineFace* FaceLibrary::open(const std::vector<PatternValue>& values, double re
     for (const auto& face : faces)
         if (face->sameAs(values, requestedSize))
             return face.get();
-    auto opened = EngineFace::open(library, values, requestedSize);
+    auto opened = EngineFace::open(freetype->library(), values, requestedSize);
     if (!opened)
         return nullptr;
     faces.push_back(std::move(opened));

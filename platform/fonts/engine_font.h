@@ -7,6 +7,7 @@
 #include "platform/fonts/face_request.h"
 #include "platform/fonts/face_values.h"
 #include "platform/fonts/font.h"
+#include "platform/fonts/freetype_library.h"
 
 #include <memory>
 #include <string>
@@ -31,13 +32,13 @@ public:
     EngineFace* match(const FaceRequest& request);
 
 private:
-    FaceLibrary(FT_Library library, RenderingDefaults defaults, FaceCache* cache);
+    FaceLibrary(std::unique_ptr<FreeTypeLibrary> library, RenderingDefaults defaults, FaceCache* cache);
     // What fontconfig matches for the request (loaded now if it is not yet).
     EngineFace* matchWithFontConfig(const FaceRequest& request, const std::string& key);
     // The face the values describe, opened once for all that describe it.
     EngineFace* open(const std::vector<PatternValue>& values, double requestedSize);
 
-    FT_Library library = nullptr;
+    std::unique_ptr<FreeTypeLibrary> freetype;
     RenderingDefaults defaults;
     FaceCache* cache = nullptr;
     std::vector<std::unique_ptr<EngineFace>> faces;

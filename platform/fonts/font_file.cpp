@@ -1,5 +1,6 @@
 #include "platform/fonts/font_file.h"
 #include "platform/fonts/font_blocks.h"
+#include "platform/files/regular_file.h"
 
 #include <cerrno>
 #include <new>
@@ -44,11 +45,11 @@ void closeFile(FT_Stream stream)
 FT_Error openFontFile(FT_Library library, const char* path, FT_Long index, FT_Face* face)
 {
     *face = nullptr;
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat state {};
+    const int fd = files::openRegularFile(AT_FDCWD, path, 0, &state);
     if (fd < 0)
         return FT_Err_Cannot_Open_Resource;
-    struct stat state {};
-    if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode) || state.st_size <= 0) {
+    if (state.st_size <= 0) {
         ::close(fd);
         return FT_Err_Cannot_Open_Resource;
     }

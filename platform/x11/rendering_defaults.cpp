@@ -67,19 +67,9 @@ bool hasRender(::Display* display)
            && XRenderFindVisualFormat(display, DefaultVisual(display, DefaultScreen(display))) != nullptr;
 }
 
-const char* resource(::Display* display, const char* name)
+const char* displayResource(void* display, const char* name)
 {
-    return XGetDefault(display, "Xft", name);
-}
-
-bool boolean(::Display* display, const char* name, bool fallback)
-{
-    return xftBoolean(resource(display, name)).value_or(fallback);
-}
-
-int integer(::Display* display, const char* name, int fallback)
-{
-    return xftInteger(resource(display, name)).value_or(fallback);
+    return XGetDefault(static_cast<::Display*>(display), "Xft", name);
 }
 
 }  // namespace
@@ -117,24 +107,32 @@ std::optional<int> xftInteger(const char* text)
     return static_cast<int>(value);  // as Xft keeps it
 }
 
-text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen)
+text::RenderingDefaults xftRenderingDefaults(XftResourceLookup lookup, void* context, bool render, int subpixelOrder)
 {
+    const auto boolean = [&](const char* name, bool fallback) { return xftBoolean(lookup(context, name)).value_or(fallback); };
+    const auto integer = [&](const char* name, int fallback) { return xftInteger(lookup(context, name)).value_or(fallback); };
     // What XftDefaultSubstitute gives a pattern, in its order: each resource
     // where the user set one, else Xft's default. (The engine sets the
     // resolution and scale of every request itself.)
     text::RenderingDefaults defaults;
-    const bool render = hasRender(display);
-    defaults.render = boolean(display, "render", render);
-    defaults.antialias = boolean(display, "antialias", true);
-    defaults.embolden = boolean(display, "embolden", false);
-    defaults.hinting = boolean(display, "hinting", true);
-    defaults.hintStyle = integer(display, "hintstyle", text::hintFull);
-    defaults.autohint = boolean(display, "autohint", false);
-    defaults.rgba = integer(display, "rgba", render ? subpixelOrder(XRenderQuerySubpixelOrder(display, screen)) : 0);
-    defaults.lcdFilter = integer(display, "lcdfilter", 1);
-    defaults.minspace = boolean(display, "minspace", false);
-    defaults.maxGlyphMemory = integer(display, "maxglyphmemory", xftMaxGlyphMemory);
+    defaults.render = boolean("render", render);
+    defaults.antialias = boolean("antialias", true);
+    defaults.embolden = boolean("embolden", false);
+    defaults.hinting = boolean("hinting", true);
+    defaults.hintStyle = integer("hintstyle", text::hintFull);
+    defaults.autohint = boolean("autohint", false);
+    defaults.rgba = integer("rgba", render ? subpixelOrder : 0);
+    defaults.lcdFilter = integer("lcdfilter", 1);
+    defaults.minspace = boolean("minspace", false);
+    defaults.maxGlyphMemory = integer("maxglyphmemory", xftMaxGlyphMemory);
     return defaults;
+}
+
+text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen)
+{
+    const bool render = hasRender(display);
+    return xftRenderingDefaults(displayResource, display, render,
+                                render ? subpixelOrder(XRenderQuerySubpixelOrder(display, screen)) : 0);
 }
 
 }  // namespace platform::x11

@@ -18,6 +18,15 @@ namespace platform::x11 {
 std::optional<bool> xftBoolean(const char* text);
 std::optional<int> xftInteger(const char* text);  // a fontconfig constant's name or a number
 
+// The defaults from the Xft resources a lookup gives by name ("antialias"
+// for Xft.antialias; null where none is set), for a display with or
+// without RENDER and with the subpixel order fontconfig names its own.
+using XftResourceLookup = const char* (*)(void* context, const char* name);
+text::RenderingDefaults xftRenderingDefaults(XftResourceLookup lookup, void* context, bool render,
+                                             int subpixelOrder);
+
+// The same for an X11 display's screen: its resources, its RENDER and its
+// screen's subpixel order.
 text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen);
 
 }  // namespace platform::x11

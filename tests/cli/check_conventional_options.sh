@@ -66,6 +66,20 @@ for case in "--title|--title Backup --text x" "--text|Disk full --text" "-v|-v" 
     grep -q "$(printf '\033')" "$work/err" && fail "$* echoes a control character to stderr"
 done
 
+# A long name is cut to 60 characters and "…", whatever follows it.
+long_name=--$(printf '%0100000d' 0 | tr 0 a)
+for case in "$long_name" "$long_name=x" "$long_name$(printf '\303\251')"; do
+    run_without_display Msg "$case"
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "a ${#case}-byte option exits with $rc, not 2"
+    shown=$(printf -- '--%058d' 0 | tr 0 a)
+    grep -q -F -x "merivox2: $shown… is not an option of merivox2, whose options look like /B1:~Yes /T:30; see merivox2 --help" "$work/err" \
+        || fail "a ${#case}-byte option is echoed as: $(head -c 200 "$work/err")"
+done
+sixty=--$(printf '%058d' 0 | tr 0 b)
+run_without_display "$sixty"
+grep -q -F "merivox2: $sixty is not an option" "$work/err" || fail "a 60-character option is not echoed whole: $(cat "$work/err")"
+
 # Not GNU-style: a dash before a digit or a blank, a lone dash or two, a
 # text with a blank in it. These are texts of a popup (that cannot be shown).
 for argument in "-5" "- x" "-" "--" "-rf is dangerous" "--> here"; do

@@ -1,5 +1,6 @@
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
+#include "platform/files/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,11 +48,11 @@ bool absolute(const std::optional<std::string>& path)
     return path && !path->empty() && (*path)[0] == '/';
 }
 
-// The folder, opened without following a link in its last step, when it is
+// The folder name in parent, opened without following a link, when it is
 // the user's own and nobody else may write into it.
-int openOwnFolder(const std::string& path)
+int openOwnFolder(int parent, const char* name)
 {
-    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
         return -1;
     struct stat info {};
@@ -63,19 +64,71 @@ int openOwnFolder(const std::string& path)
     return folder;
 }
 
+// The folder at path (through links: a user may keep ~/.cache elsewhere)
+// when it belongs to the effective user. A home or cache folder of someone
+// else's (root's popup run with a user's HOME, by sudo -E or su -m) gets
+// nothing of ours in it: a folder made there would be root's, and the
+// user's own popups could never write their cache again.
+int openFolderOfOurs(const std::string& path)
+{
+    const int folder = open(path.empty() ? "/" : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    struct stat info {};
+    if (fstat(folder, &info) != 0 || info.st_uid != geteuid()) {
+        close(folder);
+        errno = EPERM;
+        return -1;
+    }
+    return folder;
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The cache folder at path, made first when create is set: made only in a
+// folder of the effective user's, and its parent (~/.cache, say) made when
+// missing only in a folder of theirs too (the home).
+int openCacheFolder(const std::string& path, bool create)
+{
+    const auto [parentPath, name] = splitPath(path);
+    int parent = openFolderOfOurs(parentPath);
+    if (parent < 0 && errno == ENOENT && create) {
+        const auto [homePath, parentName] = splitPath(parentPath);
+        const int home = openFolderOfOurs(homePath);
+        if (home < 0)
+            return -1;
+        mkdirat(home, parentName.c_str(), 0700);
+        parent = openOwnFolder(home, parentName.c_str());
+        close(home);
+    }
+    if (parent < 0)
+        return -1;
+    if (create)
+        mkdirat(parent, name.c_str(), 0700);
+    const int folder = openOwnFolder(parent, name.c_str());
+    close(parent);
+    return folder;
+}
+
 std::optional<std::string> readCacheFile(const std::string& folderPath)
 {
-    const int folder = openOwnFolder(folderPath);
+    const int folder = openCacheFolder(folderPath, false);
     if (folder < 0)
         return std::nullopt;
     // Not through a link, and without waiting on a FIFO someone put there.
-    const int file = openat(folder, cacheFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    const int file = files::openRegularFile(folder, cacheFileName, O_NOFOLLOW, &info);
     close(folder);
     if (file < 0)
         return std::nullopt;
     std::optional<std::string> text;
-    struct stat info {};
-    if (fstat(file, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid()
+    if (info.st_uid == geteuid()
         && static_cast<std::uint64_t>(info.st_size) <= maximumCacheBytes) {
         text.emplace();
         char buffer[16384];
@@ -113,11 +166,7 @@ bool writeAll(int file, const std::string& text)
 // The file replaced as a whole: readers see the old one or the new one.
 void writeCacheFile(const std::string& folderPath, const std::string& text)
 {
-    const std::string base = folderPath.substr(0, folderPath.find_last_of('/'));
-    if (!base.empty())
-        mkdir(base.c_str(), 0700);  // ~/.cache when there is none yet
-    mkdir(folderPath.c_str(), 0700);
-    const int folder = openOwnFolder(folderPath);
+    const int folder = openCacheFolder(folderPath, true);
     if (folder < 0)
         return;
     const std::string temporary = std::string(cacheFileName) + ".new." + std::to_string(getpid());

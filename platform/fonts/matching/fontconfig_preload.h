@@ -8,6 +8,8 @@
 // caches as FcInit reads them, without the catalogue of optional
 // configuration files that FcInit also parses (a popup never lists them)
 // and without looking at the font folders again while the popup runs.
+// Under a limit on address space there is no thread: fontconfig is loaded
+// when the faces are first needed, and only with room to spare.
 #pragma once
 
 #include <thread>

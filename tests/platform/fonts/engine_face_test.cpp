@@ -150,3 +150,57 @@ TEST(EngineFaceSameAs, ComparesWhatAFaceIsDrawnWith)
 }
 
 }  // namespace
+
+namespace {
+
+using platform::text::GlyphImage;
+
+PatternValue flag(const char* object, bool on)
+{
+    return {object, PatternValue::Type::boolean, on ? 1 : 0, {}, {}};
+}
+
+// Font files the fuzzer made (tests/platform/fonts/hostile/): a BDF glyph
+// whose file gives no pixels (FreeType leaves the buffer out), and an
+// outline whose coordinates make a 41-pixel face's glyph 2115 by 10219
+// pixels. Each glyph is no image, or an image that holds its pixels and
+// stays within a few times the face's size.
+TEST(EngineFaceImages, AGlyphOfAHostileFileIsNoImageOrAWholeOne)
+{
+    const struct {
+        const char* file;
+        double pixels;
+        std::vector<PatternValue> rendering;
+    } cases[] = {
+        {"bdf_glyph_without_pixels.bdf", 25,
+         {flag(object::antialias, true), flag(object::hinting, false), flag(object::embeddedBitmap, true)}},
+        {"truetype_glyph_of_10219_rows.ttf", 41,
+         {flag(object::antialias, true), flag(object::hinting, true), flag(object::autohint, true),
+          flag(object::embolden, true), {object::hintStyle, PatternValue::Type::integer, 1, {}, {}},
+          {object::matrix, PatternValue::Type::matrix, 0, {1, 0.2, 0, 1}, {}}}},
+    };
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<PatternValue> match = {
+            {object::file, PatternValue::Type::text, 0, {}, std::string(HOSTILE_FONTS "/") + c.file},
+            {object::pixelSize, PatternValue::Type::real, 0, {c.pixels}, {}},
+        };
+        match.insert(match.end(), c.rendering.begin(), c.rendering.end());
+        auto face = EngineFace::open(library, match, c.pixels);
+        ASSERT_NE(face, nullptr);
+        for (std::uint32_t glyph = 0; glyph < 8; ++glyph) {
+            const GlyphImage* image = face->image(glyph);
+            if (!image)
+                continue;
+            EXPECT_LE(image->width, 4 * c.pixels) << "glyph " << glyph;
+            EXPECT_LE(image->height, 4 * c.pixels) << "glyph " << glyph;
+            const auto pixels = static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height);
+            EXPECT_TRUE(image->coverage.size() == pixels || image->colours.size() == pixels) << "glyph " << glyph;
+        }
+    }
+    FT_Done_FreeType(library);
+}
+
+}  // namespace

@@ -2,11 +2,13 @@
 // own opening of the file, every failure an error with the file closed, and
 // a file cut short under an open face an error rather than a crash.
 #include "platform/fonts/font_file.h"
+#include "tests/support/fifo_guard.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -135,6 +137,8 @@ TEST_F(FontFile, ClosesTheFileWithTheFace)
 
 TEST_F(FontFile, FailsWithTheFileClosedOnWhatIsNoFace)
 {
+    const std::string fifo = folder + "/fifo.ttf";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* what;
         std::string path;
@@ -147,11 +151,16 @@ TEST_F(FontFile, FailsWithTheFileClosedOnWhatIsNoFace)
         {"text", write("text.ttf", "not a font, only words\n"), 0},
         {"cut short", write("short.ttf", head(dejaVu, 4096)), 0},
         {"a face it does not have", dejaVu, 7},
+        {"a FIFO nobody writes to", fifo, 0},
+        {"a device", "/dev/zero", 0},
     };
     for (const Case& c : cases) {
         const int before = openDescriptors();
         FT_Face face = reinterpret_cast<FT_Face>(&library);  // anything but null: must become null
-        EXPECT_NE(openFontFile(library, c.path.c_str(), c.index, &face), 0) << c.what;
+        FT_Error error = 0;
+        EXPECT_TRUE(testsupport::returnsDespiteFifo(fifo, [&] { error = openFontFile(library, c.path.c_str(), c.index, &face); }))
+            << c.what;
+        EXPECT_NE(error, 0) << c.what;
         EXPECT_EQ(face, nullptr) << c.what;
         EXPECT_EQ(openDescriptors(), before) << c.what;
     }

@@ -3,8 +3,11 @@
 // missing, damaged, stale or not safely the user's only costs the time of
 // asking fontconfig again.
 #include "platform/fonts/face_cache/face_cache.h"
+#include "platform/fonts/engine_face.h"
+#include "platform/fonts/freetype_library.h"
 #include "platform/fonts/font_pattern.h"
 #include "platform/text/text_renderer.h"
+#include "tests/support/fifo_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -328,6 +332,41 @@ TEST_F(FaceCacheTest, ABadCacheOnlyCostsTime)
     }
 }
 
+// A FIFO nobody writes to, in place of the cache file or of the font file a
+// current cache names: the popup does not wait on it.
+TEST_F(FaceCacheTest, AFifoInPlaceOfAFileIsNotWaitedOn)
+{
+    warm();
+    unlink(file.c_str());
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    bool current = true;
+    EXPECT_TRUE(testsupport::returnsDespiteFifo(file, [&] { current = FaceCache(folder).current(); }));
+    EXPECT_FALSE(current);
+
+    // A current cache whose font file has become a FIFO since it was checked:
+    // the face is found, and opening it fails at once.
+    unlink(file.c_str());
+    warm();
+    const std::string copy = scratch + "/copy.ttf";
+    writeFile(copy, readFile(expectedFile));
+    FaceCacheContents c = contents();
+    c.faces[0].file = currentState(copy);
+    nameFontFile(c, copy);
+    writeFile(file, formatFaceCache(c));
+    FaceCache cache(folder);
+    const CachedFace* found = cache.find(key());
+    ASSERT_NE(found, nullptr);
+    unlink(copy.c_str());
+    ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0);
+    const auto freetype = FreeTypeLibrary::create();
+    ASSERT_NE(freetype, nullptr);
+    bool opened = true;
+    EXPECT_TRUE(testsupport::returnsDespiteFifo(copy, [&] {
+        opened = EngineFace::open(freetype->library(), found->values, found->askedPixels) != nullptr;
+    }));
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(FaceCacheTest, AFolderOfAnotherUserIsNotUsed)
 {
     warm();
@@ -338,6 +377,67 @@ TEST_F(FaceCacheTest, AFolderOfAnotherUserIsNotUsed)
     ASSERT_EQ(chown(folder.c_str(), 0, 0), 0);
     ASSERT_EQ(chown(file.c_str(), 4242, 4242), 0);
     EXPECT_FALSE(FaceCache(folder).current());
+}
+
+// Root's popup run with a user's HOME or XDG_CACHE_HOME (sudo -E, su -m)
+// makes nothing in the user's folders: a folder of root's there would keep
+// the user's own popups from ever writing their cache. In folders of the
+// effective user's, the missing ones are made as before.
+TEST_F(FaceCacheTest, NothingIsMadeInAFolderOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder away";
+    // Paths under scratch, where home is HOME.
+    const struct {
+        const char* what;
+        const char* cacheHome;  // XDG_CACHE_HOME, or unset
+        const char* made;       // folders made before the popup, in order
+        const char* givenAway;  // the folder owned by another user
+        const char* cache;      // the cache folder the popup makes and uses
+        const char* notMade;    // a folder the popup must not make
+    } cases[] = {
+        {"another user's home without ~/.cache", nullptr, "/home", "/home", nullptr, "/home/.cache"},
+        {"another user's ~/.cache", nullptr, "/home /home/.cache", "/home/.cache", nullptr, "/home/.cache/merivox2"},
+        {"another user's XDG_CACHE_HOME", "/xdg", "/home /xdg", "/xdg", nullptr, "/xdg/merivox2"},
+        {"our own home without ~/.cache", nullptr, "/home", nullptr, "/home/.cache/merivox2", nullptr},
+        {"our own XDG_CACHE_HOME in another user's home", "/home/xdg", "/home /home/xdg", "/home",
+         "/home/xdg/merivox2", "/home/.cache"},
+    };
+    const char* savedCache = std::getenv("XDG_CACHE_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string cacheBefore = savedCache ? savedCache : "", homeBefore = savedHome ? savedHome : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(scratch))
+            std::filesystem::remove_all(entry.path());
+        std::istringstream made(c.made);
+        for (std::string place; made >> place;)
+            ASSERT_EQ(mkdir((scratch + place).c_str(), 0755), 0) << place;
+        if (c.givenAway) {
+            ASSERT_EQ(chown((scratch + c.givenAway).c_str(), 4242, 4242), 0);
+        }
+        if (c.cacheHome) {
+            setenv("XDG_CACHE_HOME", (scratch + c.cacheHome).c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+        setenv("HOME", (scratch + "/home").c_str(), 1);
+        {
+            FaceCache cache(FaceCache::userFolder());
+            EXPECT_EQ(Popup(&cache).primaryFile(), expectedFile);
+        }
+        struct stat info {};
+        if (c.notMade) {
+            EXPECT_NE(lstat((scratch + c.notMade).c_str(), &info), 0) << c.notMade;
+        }
+        if (c.cache) {
+            ASSERT_EQ(lstat((scratch + c.cache).c_str(), &info), 0) << c.cache;
+            EXPECT_EQ(info.st_uid, geteuid());
+            EXPECT_TRUE(FaceCache(scratch + c.cache).current());
+        }
+    }
+    savedCache ? setenv("XDG_CACHE_HOME", cacheBefore.c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    savedHome ? setenv("HOME", homeBefore.c_str(), 1) : unsetenv("HOME");
 }
 
 TEST_F(FaceCacheTest, AnotherLocaleIsAnotherRequest)
