@@ -3,6 +3,7 @@
 #include "platform/x11/display.h"
 #include "platform/x11/keys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -88,6 +89,16 @@ bool changesFocusWindow(const XFocusChangeEvent& event)
         return false;
     return event.detail == NotifyAncestor || event.detail == NotifyVirtual || event.detail == NotifyNonlinear
            || event.detail == NotifyNonlinearVirtual;
+}
+
+// The keysym of the key's group and level, without XLookupString's locale
+// tables: the character comes from the keysym itself.
+KeySym keysymOf(const XKeyEvent& event)
+{
+    KeySym keysym = NoSymbol;
+    unsigned int consumed = 0;
+    XkbLookupKeySym(event.display, static_cast<KeyCode>(event.keycode), event.state, &consumed, &keysym);
+    return keysym;
 }
 
 // The key as assistive technology hears it.
@@ -243,9 +254,7 @@ std::optional<DisplayEvent> X11Display::translateKey(XKeyEvent& event, WindowRec
 {
     if (heldKeys.ignores(event.keycode))
         return std::nullopt;
-    KeySym keysym = NoSymbol;
-    char ignored[8];
-    XLookupString(&event, ignored, sizeof ignored, &keysym, nullptr);
+    const KeySym keysym = keysymOf(event);
     auto key = keyEvent(keysym, event.state);
     if (!key && !everyKey)
         return std::nullopt;
@@ -261,9 +270,7 @@ std::optional<DisplayEvent> X11Display::translateKey(XKeyEvent& event, WindowRec
 // A release as assistive technology hears it; the popup answers presses only.
 std::optional<DisplayEvent> X11Display::strokeOnly(XKeyEvent& event, WindowRecord& record)
 {
-    KeySym keysym = NoSymbol;
-    char ignored[8];
-    XLookupString(&event, ignored, sizeof ignored, &keysym, nullptr);
+    const KeySym keysym = keysymOf(event);
     DisplayEvent key;
     WindowRecord* frame = frameOf(record);
     key.window = frame ? frame->state.handle : record.state.handle;

@@ -1,5 +1,5 @@
 #include "platform/x11/keys.h"
-#include "platform/display/named_keys.h"
+#include "platform/display/keysym_keys.h"
 
 #include <utility>
 
@@ -24,33 +24,9 @@ USHORT shiftFlags(unsigned int state)
 
 }  // namespace
 
-char32_t keysymCharacter(KeySym keysym)
-{
-    // Latin-1 keysyms are their code points; newer keysyms carry the code
-    // point with 0x01000000 set. Other legacy sets do not name mnemonics.
-    if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff))
-        return static_cast<char32_t>(keysym);
-    if ((keysym & 0xff000000) == 0x01000000) {
-        auto code = static_cast<char32_t>(keysym & 0x00ffffff);
-        if (code >= 0x20 && code <= 0x10ffff && !(code >= 0x7f && code < 0xa0))
-            return code;
-    }
-    return 0;
-}
-
 std::optional<DisplayEvent> keyEvent(KeySym keysym, unsigned int state)
 {
-    const USHORT flags = shiftFlags(state);
-    if (auto named = namedKeyEvent(static_cast<std::uint32_t>(keysym), flags))
-        return named;
-
-    // Ctrl chords are shortcuts elsewhere; they press no mnemonic here.
-    if (flags & KC_CTRL)
-        return std::nullopt;
-    const char32_t character = keysymCharacter(keysym);
-    if (character == 0)
-        return std::nullopt;
-    return DisplayEvent::keyPress(0, character, flags);
+    return keysymKeyEvent(static_cast<std::uint32_t>(keysym), shiftFlags(state));
 }
 
 }  // namespace platform::x11

@@ -9,11 +9,8 @@
 
 namespace platform::x11 {
 
-// keysym as XLookupString gives it (Shift and Caps Lock applied), state the
-// event's modifier mask. Nothing for keys a popup does not answer.
+// keysym as XkbLookupKeySym gives it for the key's group and level, state
+// the event's modifier mask. Nothing for keys a popup does not answer.
 std::optional<DisplayEvent> keyEvent(KeySym keysym, unsigned int state);
-
-// The character a keysym types, 0 when it types none.
-char32_t keysymCharacter(KeySym keysym);
 
 }  // namespace platform::x11

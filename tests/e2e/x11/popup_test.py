@@ -52,6 +52,18 @@ def buttons_by_mnemonic(session):
         expect_exit(popup, code, "mnemonic " + keys[0])
 
 
+def mnemonics_in_other_layouts(session):
+    # The keys of a Cyrillic or Hebrew layout send those sets' own keysyms.
+    for layout, label, keysym in (("ru", "~Да", "Cyrillic_de"), ("il", "~לא", "hebrew_lamed")):
+        session.run(["setxkbmap", layout], check=True)
+        popup = Popup(session, ["Go on?", "Layouts", "/B1:" + label, "/B2:~No"])
+        popup.key(keysym)
+        expect_exit(popup, 10, "%s under setxkbmap %s" % (keysym, layout))
+        popup = Popup(session, ["Go on?", "Layouts", "/B1:" + label, "/B2:~No"])
+        popup.key("Escape")
+        expect_exit(popup, 0, "Escape under setxkbmap %s" % layout)
+
+
 def cancel(session):
     popup = Popup(session, THREE_BUTTONS)
     popup.key("Escape")
@@ -668,8 +680,8 @@ def drawn_from_face_cache(session):
           % differing)
 
 
-CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, cancel,
-         destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
+CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, mnemonics_in_other_layouts,
+         cancel, destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
          geometry, system_modal, no_font, no_font_matching, command_lines, refused_options, window_manager_hints,
          ping, startup_notification, without_randr, without_render, session_manager, scripts_drawn_as_rendered,
          emoji_drawn_as_rendered, control_characters_in_names, shaping_loaded_when_needed, terminal_not_loaded,

@@ -1,0 +1,19 @@
+// A keysym as the window layer's key (WM_CHAR's flags, virtual key and
+// character): X11 and XKB number keysyms alike, so both graphical displays
+// map their keys here, xkbcommon naming the character of every keysym set
+// (Latin-1, Cyrillic, Hebrew, Unicode and the rest).
+#pragma once
+
+#include "platform/display.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace platform {
+
+// shiftFlags are the KC_SHIFT, KC_CTRL and KC_ALT held. Nothing for keys a
+// popup does not answer: modifiers alone, function keys, Ctrl chords,
+// control characters.
+std::optional<DisplayEvent> keysymKeyEvent(std::uint32_t keysym, USHORT shiftFlags);
+
+}  // namespace platform
