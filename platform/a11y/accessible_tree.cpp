@@ -3,6 +3,7 @@
 // so comparing whole trees is cheaper than keeping them in step by hand.
 #include "platform/a11y/accessible_tree.h"
 
+#include "platform/display/enter_button.h"
 #include "platform/shown_text/shown_text.h"
 #include "platform/shown_text/text_decoding.h"
 #include "platform/shown_text/visible_controls.h"
@@ -42,8 +43,10 @@ Accessible dialogObject(const WindowState& frame, bool active)
     return object;
 }
 
+// enterPresses: the push button Enter presses, the one a screen reader
+// announces as the default.
 Accessible controlObject(const WindowState& control, const WindowState& frame,
-                         const std::vector<std::size_t>& lineStarts)
+                         const std::vector<std::size_t>& lineStarts, bool enterPresses)
 {
     Accessible object;
     object.handle = control.handle;
@@ -71,7 +74,7 @@ Accessible controlObject(const WindowState& control, const WindowState& frame,
         object.states |= bit(State::focusable);
     if (control.focused)
         object.states |= bit(State::focused);
-    if (control.style & BS_DEFAULT)
+    if (enterPresses)
         object.states |= bit(State::isDefault);
     return object;
 }
@@ -181,10 +184,15 @@ std::map<HWND, Accessible> AccessibleTree::build() const
         if (frame.parent != HWND_DESKTOP || !frame.visible)
             continue;
         Accessible dialog = dialogObject(frame, handle == activeFrame);
-        std::vector<Accessible> controls;
+        std::vector<const WindowState*> shown;
         for (const auto& [childHandle, child] : windows)
             if (child.parent == handle && child.visible && child.kind != WindowKind::frame)
-                controls.push_back(controlObject(child, frame, drawnLines.at(childHandle)));
+                shown.push_back(&child);
+        const HWND enterButton = buttonEnterPresses(shown);
+        std::vector<Accessible> controls;
+        for (const WindowState* child : shown)
+            controls.push_back(
+                controlObject(*child, frame, drawnLines.at(child->handle), child->handle == enterButton));
         std::sort(controls.begin(), controls.end(), readsBefore);
         for (Accessible& control : controls) {
             if (control.role == Role::label) {

@@ -1,6 +1,7 @@
 // Every text goes through terminalText first, so nothing drawn here can
 // carry a control character to the terminal.
 #include "platform/tty/drawing.h"
+#include "platform/display/enter_button.h"
 
 #include "platform/shown_text/shown_text.h"
 #include "platform/tty/text.h"
@@ -70,19 +71,6 @@ void drawMessage(const WindowState& text, const CellRect& cells, const DrawStyle
     }
 }
 
-// The button Enter presses, which carries the default mark: the focused push
-// button, else the default one (as on X11, the mark follows the focus).
-HWND markedButton(const std::vector<const WindowState*>& children)
-{
-    HWND byStyle = NULLHANDLE;
-    for (const WindowState* child : children) {
-        if (child->kind != WindowKind::pushButton || !child->visible) continue;
-        if (child->focused) return child->handle;
-        if ((child->style & BS_DEFAULT) && byStyle == NULLHANDLE) byStyle = child->handle;
-    }
-    return byStyle;
-}
-
 // "[ label ]", or "< label >" for the marked button, filling its slot; the
 // focused button in reverse video, its mnemonic underlined.
 void drawButton(const WindowState& button, bool enterPresses, const CellRect& cells, const DrawStyle& style)
@@ -143,7 +131,7 @@ void drawFrame(const WindowState& frame, const std::vector<const WindowState*>& 
         drawBorder(layout.box);
         drawTitle(frame, layout.box, style);
     }
-    const HWND marked = markedButton(children);
+    const HWND marked = buttonEnterPresses(children);
     for (const ChildCells& placed : layout.children) {
         const auto found = std::find_if(children.begin(), children.end(),
                                         [&](const WindowState* child) { return child->handle == placed.handle; });

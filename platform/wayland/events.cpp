@@ -1,4 +1,5 @@
 // Drawing what changed, waiting on the compositor, and input as DisplayEvents.
+#include "platform/display/enter_button.h"
 #include "platform/display/wait_polling.h"
 #include "platform/shown_text/shown_text.h"
 #include "platform/wayland/display.h"
@@ -37,6 +38,11 @@ void WaylandDisplay::repaint(WindowRecord& frame)
     };
     const LONG frameHeight = frame.state.rect.cy;
     painter.fill(palette.face, area(0, 0, layout.contentWidth, layout.contentHeight));
+    std::vector<const WindowState*> controls;
+    for (const auto& [handle, child] : windows)
+        if (child.state.parent == frame.state.handle)
+            controls.push_back(&child.state);
+    const HWND enterButton = buttonEnterPresses(controls);
     for (auto& [handle, child] : windows) {
         if (child.state.parent != frame.state.handle || !child.state.visible)
             continue;
@@ -46,7 +52,7 @@ void WaylandDisplay::repaint(WindowRecord& frame)
         if (!font)
             continue;
         if (child.state.kind == WindowKind::pushButton)
-            painter.pushButton(*font, child.state, where);
+            painter.pushButton(*font, child.state, handle == enterButton, where);
         else
             painter.staticText(*font, child.state, where);
         child.dirty = false;

@@ -86,13 +86,12 @@ void Painter::label(text::Font& font, std::uint32_t colour, std::u32string_view 
     text.draw(target, colour, layout, area.x, area.y + (area.height - layout.lineHeight) / 2, area);
 }
 
-void Painter::pushButton(text::Font& font, const WindowState& state, const PixelRect& area)
+void Painter::pushButton(text::Font& font, const WindowState& state, bool enterPresses, const PixelRect& area)
 {
     fill(palette.face, area);
     const int line = lineWidth();
     PixelRect border = area;
-    if ((state.style & BS_DEFAULT) || state.focused) {
-        // The button that Enter presses carries a heavier outline.
+    if (enterPresses) {
         edge(palette.outline, palette.outline, border);
         border = {border.x + line, border.y + line, border.width - 2 * line, border.height - 2 * line};
     }

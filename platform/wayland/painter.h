@@ -51,7 +51,9 @@ public:
     void cross(std::uint32_t colour, const PixelRect& area);
 
     // Controls, each painting the whole of its area and nothing outside it.
-    void pushButton(text::Font& font, const WindowState& state, const PixelRect& area);
+    // enterPresses: the push button is the one Enter presses
+    // (platform/display/enter_button.h), which carries the heavier outline.
+    void pushButton(text::Font& font, const WindowState& state, bool enterPresses, const PixelRect& area);
     void staticText(text::Font& font, const WindowState& state, const PixelRect& area);
     // One line of text, vertically centred in area from its left edge,
     // ending in "…" where it is wider.

@@ -71,6 +71,7 @@ private:
         int bufferWidth = 0;
         int bufferHeight = 0;
         bool dirty = true;
+        bool enterPresses = false;  // a push button: the one Enter presses, drawn with the heavier outline
         bool mapped = false;  // the frame: MapNotify seen
         bool holdsFocus = false;     // the frame: the server's focus is on it (grabs aside)
         bool focusReported = false;  // the frame: what the last activated/deactivated said
@@ -110,6 +111,9 @@ private:
 
     // Drawing
     void repaintDirty();
+    // The heavier outline follows the button Enter presses: a button that
+    // gains or loses it is drawn again, though its own state is unchanged.
+    void markEnterButtons();
     void repaint(WindowRecord& record);
 
     // Events

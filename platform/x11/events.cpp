@@ -1,4 +1,5 @@
 // Drawing what changed, waiting on the connection, and input as DisplayEvents.
+#include "platform/display/enter_button.h"
 #include "platform/display/wait_polling.h"
 #include "platform/x11/display.h"
 #include "platform/x11/keys.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -39,7 +41,7 @@ void X11Display::repaint(WindowRecord& record)
     }
     const auto paint = [&](Canvas& canvas) {
         if (record.state.kind == WindowKind::pushButton)
-            paintPushButton(canvas, palette, *text(), *font, record.state, width, height);
+            paintPushButton(canvas, palette, *text(), *font, record.state, record.enterPresses, width, height);
         else
             paintStaticText(canvas, palette, *text(), *font, record.state, width, height);
     };
@@ -63,8 +65,28 @@ void X11Display::repaint(WindowRecord& record)
     XClearWindow(display, record.xwindow);
 }
 
+void X11Display::markEnterButtons()
+{
+    std::map<HWND, std::vector<const WindowState*>> controlsByFrame;
+    for (const auto& [handle, record] : windows)
+        if (record.state.parent != HWND_DESKTOP)
+            controlsByFrame[record.state.parent].push_back(&record.state);
+    for (auto& [frame, controls] : controlsByFrame) {
+        const HWND enterButton = buttonEnterPresses(controls);
+        for (const WindowState* control : controls) {
+            WindowRecord& record = windows.at(control->handle);
+            const bool presses = control->handle == enterButton;
+            if (record.enterPresses != presses) {
+                record.enterPresses = presses;
+                record.dirty = true;
+            }
+        }
+    }
+}
+
 void X11Display::repaintDirty()
 {
+    markEnterButtons();
     for (auto& [handle, record] : windows) {
         if (!record.dirty || connection->lost())
             continue;

@@ -33,13 +33,11 @@ void focusMark(Canvas& target, const Colour& colour, int x, int y, int width, in
 }  // namespace
 
 void paintPushButton(Canvas& target, const Palette& palette, TextDrawing& text, text::Font& font,
-                     const WindowState& state, int width, int height)
+                     const WindowState& state, bool enterPresses, int width, int height)
 {
     target.fill(palette.face, 0, 0, width, height);
-    const bool isDefault = (state.style & BS_DEFAULT) != 0;
     int x = 0, y = 0, w = width, h = height;
-    if (isDefault || state.focused) {
-        // The button that Enter presses carries a heavier outline.
+    if (enterPresses) {
         edge(target, palette.outline, palette.outline, x, y, w, h);
         ++x, ++y, w -= 2, h -= 2;
     }

@@ -52,7 +52,8 @@ class Events:
     """The events a screen reader listens to, as (type, role, name, detail1)."""
 
     TYPES = ("window:activate", "window:deactivate", "window:create", "window:destroy",
-             "object:state-changed:focused", "object:state-changed:active", "focus:", "object:children-changed")
+             "object:state-changed:focused", "object:state-changed:active", "object:state-changed:is-default",
+             "focus:", "object:children-changed")
 
     def __init__(self):
         self.seen = []
@@ -287,7 +288,8 @@ def two_buttons(session, x):
     dialog = popup.dialog()
     yes, no = check_dialog(dialog, "Backup", "Disk full\nContinue?", ["Yes", "No"], focused="Yes", default="Yes")
     wait_for(lambda: events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, "Yes"), "the focus on Yes when it opens")
-    # The focus moves with Tab and back with Shift+Tab; the events say so.
+    # The focus moves with Tab and back with Shift+Tab, and the default with
+    # it; the events say so.
     for key, gains, loses in (("Tab", no, yes), ("shift+Tab", yes, no), ("Tab", no, yes)):
         events.clear()
         x.key(key)
@@ -298,6 +300,12 @@ def two_buttons(session, x):
         check(events.has("focus:", pyatspi.ROLE_PUSH_BUTTON, gains.name), "focus event on %s" % gains.name)
         check(pyatspi.STATE_FOCUSED in states(gains) and pyatspi.STATE_FOCUSED not in states(loses),
               "states after %s" % key)
+        # The default is the button Enter presses: it moves with the focus.
+        check(pyatspi.STATE_IS_DEFAULT in states(gains) and pyatspi.STATE_IS_DEFAULT not in states(loses),
+              "is-default after %s: %r, %r" % (key, states(gains), states(loses)))
+        check(events.has("object:state-changed:is-default", pyatspi.ROLE_PUSH_BUTTON, gains.name, 1)
+              and events.has("object:state-changed:is-default", pyatspi.ROLE_PUSH_BUTTON, loses.name, 0),
+              "%s moves is-default to %s: %r" % (key, gains.name, events.seen))
     press(no)
     expect_exit(popup, 20, "No through its action")
 

@@ -38,6 +38,27 @@ def buttons_by_enter(session):
     expect_exit(popup, 20, "keypad Enter after an arrow")
 
 
+def outlined(popup, window):
+    """Whether a push button shows the heavier outline: then its top edge has
+    the colour of its bottom edge; a plain bevel is lighter at the top."""
+    picture = popup.picture(window)
+    middle = picture.width // 2
+    return picture.at(middle, 0) == picture.at(middle, picture.height - 1)
+
+
+def default_emphasis_follows_the_focus(session):
+    # The heavier outline marks the button Enter presses: the focused one.
+    popup = Popup(session, THREE_BUTTONS)
+    buttons = [popup.control(label) for label in ("Yes", "No", "Later")]
+    check([outlined(popup, b) for b in buttons] == [True, False, False], "outlines at the start")
+    for tabs, expected in ((1, [False, True, False]), (2, [False, False, True]), (3, [True, False, False])):
+        popup.key("Tab")
+        wait_until(lambda: [outlined(popup, b) for b in buttons] == expected,
+                   "the outline on %r only after %d Tab" % ([l for l, e in zip("YNL", expected) if e], tabs))
+    popup.key("Tab", "Return")
+    expect_exit(popup, 20, "Enter on the outlined button")
+
+
 def buttons_by_space(session):
     for number in (1, 2, 3):
         popup = Popup(session, THREE_BUTTONS)
@@ -680,12 +701,12 @@ def drawn_from_face_cache(session):
           % differing)
 
 
-CASES = (buttons_by_click, buttons_by_enter, buttons_by_space, buttons_by_mnemonic, mnemonics_in_other_layouts,
-         cancel, destroyed_by_another_client, answered_too_soon, held_key, focus_read_late, timeout, usage, names,
-         geometry, system_modal, no_font, no_font_matching, command_lines, refused_options, window_manager_hints,
-         ping, startup_notification, without_randr, without_render, session_manager, scripts_drawn_as_rendered,
-         emoji_drawn_as_rendered, control_characters_in_names, shaping_loaded_when_needed, terminal_not_loaded,
-         drawn_from_face_cache)
+CASES = (buttons_by_click, buttons_by_enter, default_emphasis_follows_the_focus, buttons_by_space,
+         buttons_by_mnemonic, mnemonics_in_other_layouts, cancel, destroyed_by_another_client, answered_too_soon,
+         held_key, focus_read_late, timeout, usage, names, geometry, system_modal, no_font, no_font_matching,
+         command_lines, refused_options, window_manager_hints, ping, startup_notification, without_randr,
+         without_render, session_manager, scripts_drawn_as_rendered, emoji_drawn_as_rendered,
+         control_characters_in_names, shaping_loaded_when_needed, terminal_not_loaded, drawn_from_face_cache)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -162,15 +163,36 @@ TEST_F(PopupTree, FocusMovingIsLossThenGain)
     no.focused = true;
     tree.windowChanged(no);
     const std::vector<TreeChange> changes = tree.takeChanges();
-    ASSERT_EQ(changes.size(), 3u);
-    EXPECT_EQ(changes[0].kind, Kind::stateChanged);
-    EXPECT_EQ(changes[0].object, yesHandle);
-    EXPECT_FALSE(changes[0].on);
-    EXPECT_EQ(changes[1].kind, Kind::stateChanged);
-    EXPECT_EQ(changes[1].object, noHandle);
-    EXPECT_TRUE(changes[1].on);
-    EXPECT_EQ(changes[2].kind, Kind::focused);
-    EXPECT_EQ(changes[2].object, noHandle);
+    // The default moves with the focus, heard before the focus lands.
+    const std::vector<std::tuple<Kind, HWND, State, bool>> expected = {
+        {Kind::stateChanged, yesHandle, State::focused, false},
+        {Kind::stateChanged, yesHandle, State::isDefault, false},
+        {Kind::stateChanged, noHandle, State::isDefault, true},
+        {Kind::stateChanged, noHandle, State::focused, true},
+        {Kind::focused, noHandle, State::focused, false},
+    };
+    std::vector<std::tuple<Kind, HWND, State, bool>> seen;
+    for (const TreeChange& change : changes)
+        seen.emplace_back(change.kind, change.object,
+                          change.kind == Kind::stateChanged ? change.state : State::focused,
+                          change.kind == Kind::stateChanged && change.on);
+    EXPECT_EQ(seen, expected);
+}
+
+// The button Enter presses is the default one: the focused push button, else
+// the template's default, whose style bit stays.
+TEST_F(PopupTree, IsDefaultFollowsTheFocus)
+{
+    show();
+    EXPECT_TRUE(has(object(yesHandle), State::isDefault));
+    EXPECT_FALSE(has(object(noHandle), State::isDefault));
+    yes.focused = false;
+    tree.windowChanged(yes);
+    EXPECT_TRUE(has(object(yesHandle), State::isDefault)) << "no button focused: the template's default";
+    no.focused = true;
+    tree.windowChanged(no);
+    EXPECT_FALSE(has(object(yesHandle), State::isDefault));
+    EXPECT_TRUE(has(object(noHandle), State::isDefault));
 }
 
 TEST_F(PopupTree, ClosingTakesTheWindowAwayDeactivatedAndDestroyed)

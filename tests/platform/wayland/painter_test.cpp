@@ -132,7 +132,7 @@ TEST_P(WaylandPainter, AButtonStaysInItsArea)
         Canvas canvas(300, 100);
         Painter painter(canvas.target(), c.scale, *text, *colours);
         const PixelRect area{20, 20, painter.pixels(60), painter.pixels(24)};
-        painter.pushButton(*font, button("A label far too long for its button", true, true), area);
+        painter.pushButton(*font, button("A label far too long for its button", true, true), true, area);
         EXPECT_EQ(canvas.changedOutside(area), 0);
         EXPECT_EQ(canvas.count(area, untouched), 0) << "every pixel of the button painted";
         EXPECT_EQ(canvas.at(area.x + area.width / 2, area.y), rgb(colours->outline)) << "the default button's outline";
@@ -140,6 +140,36 @@ TEST_P(WaylandPainter, AButtonStaysInItsArea)
         EXPECT_GT(canvas.count(area, rgb(colours->focus)), 4) << "the focus mark";
         EXPECT_GT(canvas.count(area, rgb(colours->face)), canvas.count(area, rgb(colours->text)))
             << "the ground, under the label";
+    }
+}
+
+// The heavier outline marks the button Enter presses, whatever its style
+// bit and focus say: the template's default button loses it when the focus
+// moves to another button.
+TEST_P(WaylandPainter, TheOutlineMarksTheButtonEnterPresses)
+{
+    const ScaleCase& c = GetParam();
+    struct OutlineCase {
+        const char* what;
+        bool isDefault;
+        bool focused;
+        bool enterPresses;
+    };
+    const OutlineCase cases[] = {
+        {"the template's default, focus elsewhere", true, false, false},
+        {"the template's default, focused", true, true, true},
+        {"another button, focused", false, true, true},
+        {"another button, not focused", false, false, false},
+    };
+    for (const OutlineCase& outline : cases) {
+        SCOPED_TRACE(outline.what);
+        Canvas canvas(200, 60);
+        Painter painter(canvas.target(), c.scale, *text, palette);
+        const PixelRect area{10, 10, painter.pixels(60), painter.pixels(24)};
+        painter.pushButton(*font, button("No", outline.isDefault, outline.focused), outline.enterPresses, area);
+        const std::uint32_t topEdge = canvas.at(area.x + area.width / 2, area.y);
+        EXPECT_EQ(topEdge, rgb(outline.enterPresses ? palette.outline : palette.light));
+        EXPECT_EQ(canvas.at(area.x, area.y + area.height / 2), topEdge) << "the left edge as the top";
     }
 }
 
