@@ -1,4 +1,5 @@
 #include "app/conventional_options.h"
+#include "platform/doscalls.h"
 
 #include "platform/messages.h"
 
@@ -25,6 +26,7 @@ const char* const helpText = platform::forTranslation(
     "  /A:L, /A:C, /A:R align the message left, centred or right\n"
     "  --help, -h       print this text and exit\n"
     "  --version        print the version and exit\n"
+    "  --               end the options: every later argument is text\n"
     "\n"
     "Option names may be written in any case. A popup without button texts\n"
     "and time-out gets one OK button, button 2. The arguments are read as one\n"
@@ -95,6 +97,8 @@ std::optional<int> answerConventionalOptions(int argc, const char* const* argv)
         return answerHelpOrVersion(argv[1]);
     for (int i = 1; i < argc && argv[i]; ++i) {
         const std::string_view argument = argv[i];
+        if (argument == platform::endOfOptions)
+            break;  // what follows is text, whatever it looks like
         if (!looksLikeGnuOption(argument) || isConventional(argument))
             continue;
         const std::string name = optionName(argument);

@@ -2,6 +2,7 @@
 // alone are answered on stdout; an argument that looks like any other
 // GNU-style option is refused, since the program's own options are written
 // /B1:, /T:, ... and a script that passes --title meant something else.
+// Behind "--" every argument is text, as with GNU tools.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "platform/doscalls/option_names.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -29,26 +30,16 @@ bool beginsWithIgnoringCase(std::string_view text, std::string_view upper)
     return text.size() >= upper.size() && equalsIgnoringCase(text.substr(0, upper.size()), upper);
 }
 
-// The length of the option name whose value goes in double quotes, or 0.
-std::size_t quotedValueName(std::string_view argument)
+// The option an argument is, as the parser reads it: one with a value
+// begins with its name, one without is its name exactly, so that "/SMALL"
+// stays a text here. Null for a text and for "/?".
+const OptionName* optionOf(std::string_view argument)
 {
-    for (const OptionName& option : optionNames)
-        if (option.value == OptionValue::text && beginsWithIgnoringCase(argument, option.name))
-            return option.name.size();
-    return 0;
-}
-
-// An option with a value begins with its name; one without is its name
-// exactly, so that "/SMALL" stays a text here.
-bool isOption(std::string_view argument)
-{
-    if (argument == "/?")
-        return true;
     for (const OptionName& option : optionNames)
         if (option.value == OptionValue::none ? equalsIgnoringCase(argument, option.name)
                                               : beginsWithIgnoringCase(argument, option.name))
-            return true;
-    return false;
+            return &option;
+    return nullptr;
 }
 
 // The length of the character at the start of bytes: a whole UTF-8 sequence
@@ -86,18 +77,30 @@ struct Piece {
     std::string bytes() const;
 };
 
+// A text piece: the argument whole, in double quotes.
+Piece textPiece(int argument, std::string_view text)
+{
+    return Piece{argument, text, false, false, true, {}, text};
+}
+
 Piece pieceOf(int argument, std::string_view text)
 {
-    Piece piece{argument, text, isOption(text), false, false, {}, text};
-    if (const std::size_t name = quotedValueName(text); name && !(text.size() > name && text[name] == '"')) {
-        piece.quoted = true;
-        piece.head = text.substr(0, name);
-        piece.body = text.substr(name);
-    } else if (!piece.option && !text.empty() && text.front() == '"') {
-        piece.lineSyntax = true;
-    } else if (!piece.option) {
-        piece.quoted = true;
+    if (text == "/?")
+        return Piece{argument, text, true, false, false, {}, text};
+    const OptionName* option = optionOf(text);
+    if (!option) {
+        if (!text.empty() && text.front() == '"')
+            return Piece{argument, text, false, true, false, {}, text};
+        return textPiece(argument, text);
     }
+    // The line is split at blanks, so a blank after the name's colon would
+    // part the option from its value ("/T: 30" would be "/T:" and a text
+    // "30"): such blanks are left out.
+    Piece piece{argument, text, true, false, false, text.substr(0, option->name.size()),
+                text.substr(option->name.size())};
+    if (option->value != OptionValue::none)
+        piece.body.remove_prefix(std::min(piece.body.find_first_not_of(' '), piece.body.size()));
+    piece.quoted = option->value == OptionValue::text && !piece.body.starts_with('"');
     return piece;
 }
 
@@ -243,7 +246,7 @@ private:
         result.text += piece.head;
         if (piece.quoted)
             result.text += '"';
-        std::size_t source = piece.head.size();
+        std::size_t source = static_cast<std::size_t>(piece.body.data() - piece.typed.data());
         std::size_t done = 0;
         forEachCharacter(piece, [&](std::string_view shown, std::size_t length) {
             if (done == count)
@@ -297,8 +300,18 @@ RebuiltArguments rebuildArguments(int argc, const char* const* argv)
 {
     std::vector<Piece> options;
     std::vector<Piece> others;
+    bool optionsEnded = false;
     for (int i = 1; i < argc && argv && argv[i]; ++i) {
-        const Piece piece = pieceOf(i, argv[i]);
+        const std::string_view argument = argv[i];
+        if (optionsEnded) {
+            others.push_back(textPiece(i, argument));
+            continue;
+        }
+        if (argument == endOfOptions) {
+            optionsEnded = true;
+            continue;
+        }
+        const Piece piece = pieceOf(i, argument);
         (piece.option ? options : others).push_back(piece);
     }
 

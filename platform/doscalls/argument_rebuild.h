@@ -8,16 +8,20 @@
 //   an option (option_names.h, any case):
 //   exactly the name of one without a
 //   value, or beginning with the name
-//   of one with a value                 -> an option piece: a text value
-//                                          enclosed in double quotes unless
-//                                          it begins with one, the others
-//                                          as typed
+//   of one with a value                 -> an option piece: the blanks right
+//                                          after the name left out, then a
+//                                          text value enclosed in double
+//                                          quotes unless it begins with one,
+//                                          the others as typed
 //   exactly "/?"                        -> itself (it asks for the usage popup)
 //   beginning with a double quote       -> itself, in the original line
 //                                          syntax: "|", "<" and ">" end the
 //                                          line there
 //   anything else, "" included          -> a text piece, enclosed in double
 //                                          quotes
+// The first argument that is exactly "--" ends the options, as with GNU
+// tools: it is left out, and every argument after it is a text piece, even
+// one that begins with an option name or a double quote.
 // Inside a quoted value or text a double quote is shown as "”" (U+201D), so
 // that it cannot end the text early.
 //
@@ -29,11 +33,13 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
 inline constexpr std::size_t argumentLineRoom = 254;
+inline constexpr std::string_view endOfOptions = "--";
 
 // A part of the argument text, as byte positions [begin, end).
 struct TextSpan {

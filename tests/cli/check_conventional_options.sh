@@ -89,5 +89,20 @@ for argument in "-5" "- x" "-" "--" "-rf is dangerous" "--> here"; do
     grep -q "no display" "$work/err" || fail "'$argument' did not reach the popup: $(cat "$work/err")"
 done
 
+# Behind "--" every argument is text, even one that looks like a GNU option.
+for arguments in "--|-v" "--|--title|Backup" "Disk full|--|-rf"; do
+    old_ifs=$IFS
+    IFS='|'
+    set -f
+    # shellcheck disable=SC2086
+    set -- $arguments
+    set +f
+    IFS=$old_ifs
+    run_without_display "$@"
+    rc=$?
+    [ "$rc" -eq 0 ] || fail "'$*' exits with $rc, not as a popup without a display"
+    grep -q "no display" "$work/err" || fail "'$*' did not reach the popup: $(cat "$work/err")"
+done
+
 [ "$failures" -eq 0 ] && echo "conventional options: all checks passed"
 exit "$failures"

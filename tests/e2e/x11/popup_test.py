@@ -303,6 +303,11 @@ COMMAND_LINES = [
     ([LONG_MESSAGE, "Backup", "/B1:~Keep", "/B2:~Delete"], "x" * 226, None, ["Keep", "Delete"], ["Tab", "Return"], 20),
     (['"Ready" "Setup" /B1:"~Go"'], "Ready", "Setup", ["Go"], ["Return"], 10),
     (['"Continue? <Y/N>" "Title"'], "Continue", None, ["OK"], ["Return"], 20),
+    # "--" ends the options: behind it even a GNU flag or an option is text.
+    (["--", "-x marks the spot", "Title"], "-x marks the spot", "Title", ["OK"], ["Return"], 20),
+    (["/B1:~Go", "--", "--title", "/B2:~No"], "--title", "/B2:~No", ["Go"], ["Return"], 10),
+    # A blank after an option name's colon does not part the value from it.
+    (["Closes by itself", "/T: 1", "/B1: ~Go"], "Closes by itself", None, ["Go"], [], 40),
 ]
 
 

@@ -80,6 +80,27 @@ const Row rows[] = {
     {{"\"Continue? <Y/N>\"", "Title", "/B1:~Go"}, "/B1:\"~Go\" \"Continue? <Y/N>\" \"Title\"",
      {.message = "Continue", .buttons = {"~Go", "", ""}}},
     {{"--help", "x"}, "\"--help\" \"x\"", {.message = "--help", .title = "x"}},
+    // The first "--" ends the options and is left out: every argument behind
+    // it is a text, an option name, a leading quote, "/?" and "--" included.
+    {{"--", "-x marks the spot", "Title"}, "\"-x marks the spot\" \"Title\"",
+     {.message = "-x marks the spot", .title = "Title"}},
+    {{"/B1:~Go", "--", "/T:5", "\"Quoted\" /B2:x"}, "/B1:\"~Go\" \"/T:5\" \"\xE2\x80\x9DQuoted\xE2\x80\x9D /B2:x\"",
+     {.message = "/T:5", .title = "\xE2\x80\x9DQuoted\xE2\x80\x9D /B2:x", .buttons = {"~Go", "", ""}}},
+    {{"Msg", "--", "/SM", "--"}, "\"Msg\" \"/SM\" \"--\"", {.message = "Msg", .title = "--"}},
+    {{"--", "/?"}, "\"/?\"", {.message = "/?"}},
+    {{"--"}, "", {.usage = true}},
+    {{"Msg", "---"}, "\"Msg\" \"---\"", {.message = "Msg", .title = "---"}},
+    // Blanks right after an option name's colon are left out: the line is
+    // split at blanks, and "/T: 30" would be "/T:" and a text "30".
+    {{"Msg", "/T: 30"}, "/T:30 \"Msg\"", {.message = "Msg", .buttons = noButtons, .timeout = 30}},
+    {{"Msg", "/t:   $1e"}, "/t:$1e \"Msg\"", {.message = "Msg", .buttons = noButtons, .timeout = 30}},
+    {{"Msg", "/B1: ~Yes", "/B2:  \"~No\""}, "/B1:\"~Yes\" /B2:\"~No\" \"Msg\"",
+     {.message = "Msg", .buttons = {"~Yes", "~No", ""}}},
+    {{"Msg", "/B3: Not now"}, "/B3:\"Not now\" \"Msg\"", {.message = "Msg", .buttons = {"", "", "Not now"}}},
+    {{"Msg", "/F: 8.Helv", "/a: r"}, "/F:\"8.Helv\" /a:r \"Msg\"",
+     {.message = "Msg", .font = "8.Helv", .alignment = DT_RIGHT}},
+    {{"Msg", "/B1: "}, "/B1:\"\" \"Msg\"", {.message = "Msg"}},
+    {{"Msg", "/T: 30", "/T:30"}, "/T:30 \"Msg\"", {.message = "Msg", .buttons = noButtons, .timeout = 30}},
     {{"Tab\there"}, "\"Tab\there\"", {.message = "Tab\there"}},
 };
 
