@@ -27,6 +27,25 @@ std::string displayName()
     return name && *name ? printableText(name) : "wayland-0";  // outside text, named on stderr
 }
 
+// Why wl_display_connect cannot find the compositor's socket before it is
+// called, or nullptr. Without a socket handed over (WAYLAND_SOCKET) or an
+// absolute WAYLAND_DISPLAY, libwayland looks in XDG_RUNTIME_DIR, and when
+// that is missing or relative it writes a line of its own to stderr before
+// failing: the popup says it in its one line instead.
+const char* socketNotFindable()
+{
+    if (const char* socket = std::getenv("WAYLAND_SOCKET"); socket && *socket)
+        return nullptr;
+    if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && *name == '/')
+        return nullptr;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime)
+        return "XDG_RUNTIME_DIR is not set";
+    if (*runtime != '/')
+        return "XDG_RUNTIME_DIR is not an absolute path";
+    return nullptr;
+}
+
 template <typename Proxy>
 Proxy* bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
             std::uint32_t wanted)
@@ -144,6 +163,11 @@ std::int32_t Output::height() const
 
 std::unique_ptr<Connection> Connection::connect()
 {
+    if (const char* reason = socketNotFindable()) {
+        std::fprintf(stderr, "merivox2: cannot connect to the Wayland compositor %s: %s\n", displayName().c_str(),
+                     reason);
+        return nullptr;
+    }
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         const int reason = errno;

@@ -111,6 +111,28 @@ def forced_wayland_without_compositor(session):
     ends_unseen(start(session, MERIVOX_DISPLAY="wayland", WAYLAND_DISPLAY="wayland-nobody"), "wayland-nobody")
 
 
+def forced_wayland_without_runtime_directory(session):
+    """No XDG_RUNTIME_DIR to find the socket in: our one line, not
+    libwayland's own before it."""
+    for runtime in (None, "", "relative/run"):
+        proc = start(session, MERIVOX_DISPLAY="wayland", XDG_RUNTIME_DIR=runtime)
+        code = proc.wait(HANG_SECONDS)
+        lines = proc.stderr.read().splitlines()
+        check(code == 0, "XDG_RUNTIME_DIR %r: exit %d, expected 0" % (runtime, code))
+        check(len(lines) == 1 and lines[0].startswith("merivox2: ") and "XDG_RUNTIME_DIR" in lines[0],
+              "XDG_RUNTIME_DIR %r: stderr %r" % (runtime, lines))
+
+
+def absolute_socket_without_runtime_directory(session):
+    """A WAYLAND_DISPLAY that is a path needs no XDG_RUNTIME_DIR."""
+    socket = os.path.join(session.runtime, session.wayland_display)
+    proc = start(session, XDG_RUNTIME_DIR=None, WAYLAND_DISPLAY=socket)
+    node = shown(session, proc)
+    check(node.get("shell") == "xdg_shell", "shown through %r" % node.get("shell"))
+    errors = answer_yes(session, proc)
+    check(errors == "", "stderr %r" % errors)
+
+
 def forced_x11_without_display(session):
     ends_unseen(start(session, MERIVOX_DISPLAY="x11", DISPLAY=None), "DISPLAY")
 
@@ -128,7 +150,8 @@ def no_display_at_all(session):
 
 
 CASES = {f.__name__: f for f in (wayland_first, x11_through_xwayland, x11_when_no_compositor_answers,
-                                 forced_wayland_without_compositor, forced_x11_without_display,
+                                 forced_wayland_without_compositor, forced_wayland_without_runtime_directory,
+                                 absolute_socket_without_runtime_directory, forced_x11_without_display,
                                  forced_terminal_without_one, unknown_choice, no_display_at_all)}
 
 
