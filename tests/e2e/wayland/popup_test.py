@@ -164,6 +164,41 @@ def buttons_by_key(session):
         expect_exit(popup, code, how)
 
 
+def outlines(session, popup, metrics):
+    """For each push button, whether it shows the heavier outline: above its
+    light top bevel lies a dark line, not the popup's ground."""
+    width, height = metrics
+    shot = pictures.read(keep_shot(session, "outlines", popup.rect))
+    found = []
+    for n in (1, 2, 3):
+        x, y, cx, cy = BUTTON_UNITS(n)
+        column = int((x + cx * 0.15) * width / 4)  # clear of the centred label
+        centre = int(popup.rect["height"] - (y + cy / 2) * height / 8)
+        seen = []
+        for row in range(centre, max(centre - int(cy * height / 8), 0), -1):
+            colour = shot.at(column, row)
+            if not seen or seen[-1] != colour:
+                seen.append(colour)
+        bevel = max(range(len(seen)), key=lambda i: sum(seen[i]))
+        found.append(bevel + 1 < len(seen) and sum(seen[bevel + 1]) < sum(pictures.FACE))
+    return found
+
+
+def default_emphasis_follows_the_focus(session):
+    """The heavier outline marks the button Enter presses: the focused one."""
+    metrics = font_metrics(session)
+    popup = Popup(session, THREE_BUTTONS)
+    popup.ready()
+    check(outlines(session, popup, metrics) == [True, False, False],
+          "outlines at the start: %r" % outlines(session, popup, metrics))
+    for tabs, expected in ((1, [False, True, False]), (2, [False, False, True])):
+        session.keys("Tab")
+        wait_until(lambda: outlines(session, popup, metrics) == expected,
+                   "the outline on button %d only after %d Tab" % (expected.index(True) + 1, tabs))
+    session.keys("Return")
+    expect_exit(popup, 30, "Enter on the outlined button")
+
+
 def close_by_compositor(session):
     popup = Popup(session, THREE_BUTTONS)
     popup.mapped()
@@ -379,8 +414,8 @@ def no_font_matching(session):
           "stderr without the font-matching module: %r" % result.stderr)
 
 
-CASES = {f.__name__: f for f in (buttons_by_click, click_needs_release_inside, buttons_by_key, close_by_compositor,
-                                 timeout, window, usage, system_modal, scale2, right_to_left, activation,
+CASES = {f.__name__: f for f in (buttons_by_click, click_needs_release_inside, buttons_by_key,
+                                 default_emphasis_follows_the_focus, close_by_compositor, timeout, window, usage, system_modal, scale2, right_to_left, activation,
                                  compositor_gone, drawn_from_face_cache, no_font_matching)}
 SCALES = {"scale2": 2}
 CONFIG = {"activation": ['no_focus [app_id="merivox2"]', "focus_on_window_activation focus"]}
