@@ -1,8 +1,8 @@
 // Every text goes through terminalText first, so nothing drawn here can
 // carry a control character to the terminal.
 #include "platform/tty/drawing.h"
-#include "platform/display/enter_button.h"
 
+#include "platform/display/enter_button.h"
 #include "platform/shown_text/shown_text.h"
 #include "platform/tty/text.h"
 

@@ -74,7 +74,7 @@ void X11Display::markEnterButtons()
     for (auto& [frame, controls] : controlsByFrame) {
         const HWND enterButton = buttonEnterPresses(controls);
         for (const WindowState* control : controls) {
-            WindowRecord& record = windows.at(control->handle);
+            WindowRecord& record = *find(control->handle);
             const bool presses = control->handle == enterButton;
             if (record.enterPresses != presses) {
                 record.enterPresses = presses;
