@@ -40,9 +40,9 @@ const char* socketNotFindable()
         return nullptr;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime)
-        return "XDG_RUNTIME_DIR is not set";
+        return translated("XDG_RUNTIME_DIR is not set");
     if (*runtime != '/')
-        return "XDG_RUNTIME_DIR is not an absolute path";
+        return translated("XDG_RUNTIME_DIR is not an absolute path");
     return nullptr;
 }
 
@@ -164,8 +164,8 @@ std::int32_t Output::height() const
 std::unique_ptr<Connection> Connection::connect()
 {
     if (const char* reason = socketNotFindable()) {
-        std::fprintf(stderr, "merivox2: cannot connect to the Wayland compositor %s: %s\n", displayName().c_str(),
-                     reason);
+        std::fprintf(stderr, translated("merivox2: cannot connect to the Wayland compositor %s: %s\n"),
+                     displayName().c_str(), reason);
         return nullptr;
     }
     wl_display* display = wl_display_connect(nullptr);
