@@ -1,7 +1,6 @@
 #include "app/conventional_options.h"
 #include "platform/doscalls.h"
 
-#include "platform/messages.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,6 @@
 #include "dialog/heap/fatal_error.h"
 #include "dialog/heap/process_heap.h"
 #include "platform/doscalls.h"
-#include "platform/messages.h"
 #include "platform/pmwin.h"
 
 #include <algorithm>

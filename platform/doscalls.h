@@ -11,6 +11,10 @@
 #include "platform/doscalls/option_names.h"
 #include "platform/doscalls/resource_table.h"
 
+// The program's own messages (--help, --version, stderr lines) in the
+// user's language, as the control program hands out its message texts.
+#include "platform/messages/messages.h"
+
 // Memory: DosAllocMem reserves address space (committed only when touched);
 // DosSub* is a first-fit sub-allocator with 8-byte granularity inside it.
 APIRET DosAllocMem(PPVOID ppb, ULONG cb, ULONG flag);

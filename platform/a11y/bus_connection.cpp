@@ -3,7 +3,7 @@
 #include "platform/a11y/bus_connection.h"
 
 #include "platform/a11y/atspi_names.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <poll.h>
 

@@ -1,7 +1,7 @@
 #include "platform/display/sibling_module.h"
 #include "platform/display/loadable_module.h"
 #include "platform/shown_text/shown_text.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <dlfcn.h>
 

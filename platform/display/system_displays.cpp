@@ -15,7 +15,7 @@
 #include "platform/display.h"
 #include "platform/display/loadable_module.h"
 #include "platform/display/registry.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 #include "platform/shown_text/shown_text.h"
 
 #include <dlfcn.h>

@@ -2,7 +2,7 @@
 // LC_MESSAGES taken from the environment then (the program's other
 // categories stay "C"), the catalogue read as UTF-8 whatever LC_CTYPE says,
 // since every line on stderr is UTF-8.
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <libintl.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 // controlling terminal, else unusable followed by why the terminal cannot
 // show the popup.
 #include "platform/tty/display.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/tty/session.h"
 #include "platform/tty/crash_restore.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <curses.h>
 #include <term.h>

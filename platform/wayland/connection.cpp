@@ -1,6 +1,6 @@
 #include "platform/wayland/connection.h"
 #include "platform/shown_text/shown_text.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <wayland/cursor-shape-v1-client.h>
 #include <wayland/fractional-scale-v1-client.h>

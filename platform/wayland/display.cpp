@@ -6,7 +6,7 @@
 #include "platform/shown_text/text_decoding.h"
 #include "platform/text/control_text.h"
 #include "platform/text/font_metrics.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <wayland/xdg-shell-client.h>
 

@@ -1,5 +1,5 @@
 #include "platform/wayland/keymap.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <wayland-client.h>
 

@@ -1,6 +1,8 @@
 #include "platform/wayland/keys.h"
 #include "platform/display/keysym_keys.h"
 
+#include <xkbcommon/xkbcommon.h>
+
 namespace platform::wayland {
 namespace {
 
@@ -20,7 +22,7 @@ USHORT shiftFlags(const KeyStroke& stroke)
 
 std::optional<DisplayEvent> keyEvent(const KeyStroke& stroke)
 {
-    return keysymKeyEvent(stroke.keysym, shiftFlags(stroke));
+    return keysymKeyEvent(stroke.keysym, xkb_keysym_to_utf32(stroke.keysym), shiftFlags(stroke));
 }
 
 DisplayEvent::KeyStroke strokeOf(const KeyStroke& stroke)

@@ -1,6 +1,6 @@
 #include "platform/x11/connection.h"
 #include "platform/shown_text/shown_text.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <X11/Xatom.h>
 

@@ -12,7 +12,7 @@
 #include "platform/x11/icon_sizes.h"
 #include "platform/x11/startup_notification.h"
 #include "platform/x11/window_properties.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <algorithm>
 #include <cmath>

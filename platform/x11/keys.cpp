@@ -1,6 +1,8 @@
 #include "platform/x11/keys.h"
 #include "platform/display/keysym_keys.h"
 
+#include <xkbcommon/xkbcommon.h>
+
 #include <utility>
 
 namespace platform::x11 {
@@ -26,7 +28,8 @@ USHORT shiftFlags(unsigned int state)
 
 std::optional<DisplayEvent> keyEvent(KeySym keysym, unsigned int state)
 {
-    return keysymKeyEvent(static_cast<std::uint32_t>(keysym), shiftFlags(state));
+    const auto code = static_cast<std::uint32_t>(keysym);
+    return keysymKeyEvent(code, xkb_keysym_to_utf32(code), shiftFlags(state));
 }
 
 }  // namespace platform::x11

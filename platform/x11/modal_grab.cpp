@@ -1,5 +1,5 @@
 #include "platform/x11/modal_grab.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <cstdio>
 

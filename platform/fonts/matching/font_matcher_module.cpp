@@ -3,7 +3,7 @@
 // answer.
 #include "platform/display/sibling_module.h"
 #include "platform/fonts/matching/font_matcher.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 namespace platform::text {
 

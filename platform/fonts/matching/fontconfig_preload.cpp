@@ -1,7 +1,7 @@
 #include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>

@@ -2,7 +2,7 @@
 // that holds this engine, loaded the first time a text needs it.
 #include "platform/display/sibling_module.h"
 #include "platform/text/shaping/complex_shaper.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 
 namespace platform::text {
 

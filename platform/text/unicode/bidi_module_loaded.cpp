@@ -1,7 +1,7 @@
 // The bidi module as the terminal uses it: merivox2-bidi.so beside the
 // module that holds this code, loaded the first time a message needs it.
 #include "platform/display/sibling_module.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 #include "platform/text/unicode/bidi_module.h"
 
 namespace platform::text {

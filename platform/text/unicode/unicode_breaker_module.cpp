@@ -1,7 +1,7 @@
 // The Unicode module as the displays use it: merivox2-unicode.so beside the
 // module that holds this code, loaded the first time a text needs it.
 #include "platform/display/sibling_module.h"
-#include "platform/messages.h"
+#include "platform/messages/messages.h"
 #include "platform/text/unicode/unicode_breaker.h"
 
 namespace platform::text {
