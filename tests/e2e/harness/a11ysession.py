@@ -43,6 +43,20 @@ def _processes_with(marker):
     return found
 
 
+def stop_marked(marker):
+    """Waits for the processes whose environment holds marker to leave with
+    their bus, stops by pid whatever stays, and waits for those too."""
+    deadline = time.monotonic() + 5
+    while _processes_with(marker) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    for pid in _processes_with(marker):
+        if _pid_alive(pid):
+            os.kill(pid, signal.SIGTERM)
+    deadline = time.monotonic() + 5
+    while any(_pid_alive(pid) for pid in _processes_with(marker)) and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
 class A11ySession:
     def __init__(self):
         for tool in ("dbus-daemon", "dbus-send"):
@@ -111,13 +125,7 @@ class A11ySession:
         if self.daemon.poll() is None:
             self.daemon.terminate()
             self.daemon.wait()
-        marker = ("MERIVOX2_A11Y_SESSION=" + self.scratch).encode()
-        deadline = time.monotonic() + 5
-        while _processes_with(marker) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        for pid in _processes_with(marker):
-            if _pid_alive(pid):
-                os.kill(pid, signal.SIGTERM)
+        stop_marked(("MERIVOX2_A11Y_SESSION=" + self.scratch).encode())
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):

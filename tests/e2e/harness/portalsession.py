@@ -13,15 +13,13 @@ Everything started is stopped by its process id."""
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 if __name__ == "__main__":
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from harness.a11ysession import _pid_alive, _processes_with  # noqa: E402
+from harness.a11ysession import stop_marked  # noqa: E402
 from harness.xsession import HANG_SECONDS, wait_until  # noqa: E402
 
 PORTAL = ["--dest=org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop"]
@@ -115,16 +113,7 @@ class PortalSession:
         # The portal, its backends, dconf and the document portal leave with
         # the bus; wait for them (by the marker in their environment) and stop
         # by pid whatever stays.
-        marker = ("MERIVOX2_PORTAL_SESSION=" + self.scratch).encode()
-        deadline = time.monotonic() + 5
-        while _processes_with(marker) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        for pid in _processes_with(marker):
-            if _pid_alive(pid):
-                os.kill(pid, signal.SIGTERM)
-        deadline = time.monotonic() + 5
-        while any(_pid_alive(pid) for pid in _processes_with(marker)) and time.monotonic() < deadline:
-            time.sleep(0.05)
+        stop_marked(("MERIVOX2_PORTAL_SESSION=" + self.scratch).encode())
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
