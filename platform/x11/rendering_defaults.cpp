@@ -1,5 +1,6 @@
 #include "platform/x11/rendering_defaults.h"
 
+#include <X11/Xresource.h>
 #include <X11/extensions/Xrender.h>
 
 #include <cctype>
@@ -67,9 +68,9 @@ bool hasRender(::Display* display)
            && XRenderFindVisualFormat(display, DefaultVisual(display, DefaultScreen(display))) != nullptr;
 }
 
-const char* displayResource(void* display, const char* name)
+const char* displayResource(void* resources, const char* name)
 {
-    return XGetDefault(static_cast<::Display*>(display), "Xft", name);
+    return static_cast<XftResources*>(resources)->find(name);
 }
 
 }  // namespace
@@ -128,11 +129,27 @@ text::RenderingDefaults xftRenderingDefaults(XftResourceLookup lookup, void* con
     return defaults;
 }
 
-text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen)
+const char* XftResources::find(const char* name)
+{
+    if (none)
+        return nullptr;
+    const char* value = XGetDefault(server, "Xft", name);
+    if (!value && !XrmGetDatabase(server))
+        none = true;
+    return value;
+}
+
+text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen, XftResources& resources)
 {
     const bool render = hasRender(display);
-    return xftRenderingDefaults(displayResource, display, render,
+    return xftRenderingDefaults(displayResource, &resources, render,
                                 render ? subpixelOrder(XRenderQuerySubpixelOrder(display, screen)) : 0);
+}
+
+text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen)
+{
+    XftResources resources(display);
+    return xftRenderingDefaults(display, screen, resources);
 }
 
 }  // namespace platform::x11

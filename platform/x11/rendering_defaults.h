@@ -25,8 +25,26 @@ using XftResourceLookup = const char* (*)(void* context, const char* name);
 text::RenderingDefaults xftRenderingDefaults(XftResourceLookup lookup, void* context, bool render,
                                              int subpixelOrder);
 
+// A display's Xft resources as XGetDefault gives them. XGetDefault keeps the
+// database it builds from the server's resources and the user's files only
+// when there is one: where there is none at all it reads the files again on
+// every call (two opens and a uname each, a dozen times before the first
+// frame). The first lookup that leaves no database ends the lookups.
+class XftResources {
+public:
+    explicit XftResources(::Display* display) : server(display) {}
+
+    // The text of Xft.name; null where none is set.
+    const char* find(const char* name);
+
+private:
+    ::Display* server;
+    bool none = false;
+};
+
 // The same for an X11 display's screen: its resources, its RENDER and its
 // screen's subpixel order.
+text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen, XftResources& resources);
 text::RenderingDefaults xftRenderingDefaults(::Display* display, int screen);
 
 }  // namespace platform::x11

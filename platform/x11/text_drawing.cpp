@@ -1,5 +1,4 @@
 #include "platform/x11/text_drawing.h"
-#include "platform/x11/rendering_defaults.h"
 
 #include <cstdlib>
 
@@ -10,9 +9,9 @@ constexpr double defaultDpi = 96.0;
 
 }  // namespace
 
-double fontDpi(::Display* display)
+double fontDpi(XftResources& resources)
 {
-    const char* value = XGetDefault(display, "Xft", "dpi");
+    const char* value = resources.find("dpi");
     if (!value)
         return defaultDpi;
     char* end = nullptr;
@@ -25,15 +24,16 @@ std::unique_ptr<TextDrawing> TextDrawing::open(::Display* display, int screen)
     text::TextEngine::Options options;
     // The user's Xft resources (antialias, hinting, hint style) for the
     // engine's faces, as every Xft program renders them.
-    options.renderingDefaults = xftRenderingDefaults(display, screen);
+    XftResources resources(display);
+    options.renderingDefaults = xftRenderingDefaults(display, screen, resources);
     auto engine = text::TextEngine::create(std::move(options));
     if (!engine)
         return nullptr;
-    return std::unique_ptr<TextDrawing>(new TextDrawing(display, screen, std::move(engine)));
+    return std::unique_ptr<TextDrawing>(new TextDrawing(display, screen, fontDpi(resources), std::move(engine)));
 }
 
-TextDrawing::TextDrawing(::Display* display, int screen, std::unique_ptr<text::TextEngine> engine)
-    : scale{fontDpi(display), 1.0}, textEngine(std::move(engine)), glyphs(GlyphSets::open(display, screen))
+TextDrawing::TextDrawing(::Display* display, int screen, double dpi, std::unique_ptr<text::TextEngine> engine)
+    : scale{dpi, 1.0}, textEngine(std::move(engine)), glyphs(GlyphSets::open(display, screen))
 {
 }
 

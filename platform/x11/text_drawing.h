@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/text/text_engine.h"
 #include "platform/x11/glyph_sets.h"
+#include "platform/x11/rendering_defaults.h"
 
 #include <X11/Xlib.h>
 
@@ -15,7 +16,7 @@
 namespace platform::x11 {
 
 // The resolution fonts are sized for: Xft.dpi where the user set it, else 96.
-double fontDpi(::Display* display);
+double fontDpi(XftResources& resources);
 
 class TextDrawing {
 public:
@@ -38,7 +39,7 @@ public:
     GlyphSets* glyphSets() { return glyphs.get(); }
 
 private:
-    TextDrawing(::Display* display, int screen, std::unique_ptr<text::TextEngine> engine);
+    TextDrawing(::Display* display, int screen, double dpi, std::unique_ptr<text::TextEngine> engine);
 
     text::FontScale scale;
     std::unique_ptr<text::TextEngine> textEngine;

@@ -9,7 +9,10 @@
 #include <X11/Xft/Xft.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +126,60 @@ TEST(XftRenderingDefaults, ReadResourcesAsXftDoes)
     for (const auto& c : booleans)
         EXPECT_EQ(platform::x11::xftBoolean(c.text), c.value) << c.text;
     EXPECT_EQ(platform::x11::xftBoolean(nullptr), std::nullopt);
+}
+
+// Without resources on the server Xlib reads the user's ~/.Xdefaults: a
+// lookup that finds nothing there must not end the lookups, and where
+// there is no file either every lookup finds nothing, as XGetDefault's.
+TEST(XftRenderingDefaults, ComeFromTheUsersFileWhenTheServerHasNone)
+{
+    ::Display* setter = XOpenDisplay(nullptr);
+    ASSERT_NE(setter, nullptr) << "no X server";
+    XDeleteProperty(setter, DefaultRootWindow(setter), XInternAtom(setter, "RESOURCE_MANAGER", False));
+    XSync(setter, False);
+    char folder[] = "/tmp/xft-home-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const char* oldHome = std::getenv("HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    setenv("HOME", folder, 1);
+    unsetenv("XENVIRONMENT");
+    std::vector<::Display*> opened;
+    struct Case {
+        const char* file;  // ~/.Xdefaults, or none
+        const char* antialias;
+        const char* dpi;
+    } cases[] = {
+        {nullptr, nullptr, nullptr},
+        {"Xft.dpi: 120\n", nullptr, "120"},
+        {"Xft.antialias: false\nXft.dpi: 144\n", "false", "144"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        const std::string path = std::string(folder) + "/.Xdefaults";
+        std::filesystem::remove(path);
+        if (c.file)
+            std::ofstream(path) << c.file;
+        ::Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        opened.push_back(display);
+        platform::x11::XftResources resources(display);
+        const char* antialias = resources.find("antialias");  // looked up first
+        const char* dpi = resources.find("dpi");
+        EXPECT_STREQ(antialias, c.antialias);
+        EXPECT_STREQ(dpi, c.dpi);
+        EXPECT_STREQ(resources.find("dpi"), XGetDefault(display, "Xft", "dpi"));
+        EXPECT_EQ(describe(platform::text::defaultValues(
+                      platform::x11::xftRenderingDefaults(display, DefaultScreen(display), resources))),
+                  describe(xftDefaults(display)));
+    }
+    for (::Display* display : opened)
+        XCloseDisplay(display);
+    XCloseDisplay(setter);
+    if (oldHome)
+        setenv("HOME", keptHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
