@@ -39,6 +39,11 @@ bool roomForFontConfig()
 
 }  // namespace
 
+bool FontConfigPreload::facesReady()
+{
+    return text::userFaceCache().current() || loadFontConfig();
+}
+
 bool loadFontConfig()
 {
     // Decided once, by the first to ask.
@@ -55,22 +60,21 @@ bool loadFontConfig()
 
 FontConfigPreload::FontConfigPreload()
 {
-    // Reading the cache takes a few stat calls: no thread for that.
-    if (text::userFaceCache().current()) {
-        loaded = true;
-        return;
-    }
-    // Under a limit on address space wait() loads it, when nothing else
-    // runs that could take the room it was given. (A thread would also cost
-    // what the limit leaves: its stack, and glibc's arena for it, which it
-    // cannot reserve there; then each of the thread's allocations is a page
-    // of its own, and fontconfig ran out of 32 MiB with a few MiB in use.)
+    // Under a limit on address space wait() reads the cache and loads
+    // fontconfig, when nothing else runs that could take the room it was
+    // given. (A thread would also cost what the limit leaves: its stack, and
+    // glibc's arena for it, which it cannot reserve there; then each of the
+    // thread's allocations is a page of its own, and fontconfig ran out of
+    // 32 MiB with a few MiB in use.)
     if (addressSpaceLimited())
         return;
+    // Even a current cache takes a fifth of a millisecond to read and check
+    // (a hundred stat calls): on the thread it passes while the server's
+    // round trips are waited for.
     try {
-        loader = std::thread([this] { loaded = loadFontConfig(); });
+        loader = std::thread([this] { loaded = facesReady(); });
     } catch (const std::system_error&) {
-        // No thread to spare: wait() loads it.
+        // No thread to spare: wait() does it.
     }
 }
 
@@ -86,8 +90,8 @@ bool FontConfigPreload::wait()
         waited = true;
         if (loader.joinable())
             loader.join();
-        else if (!loaded)
-            loaded = loadFontConfig();
+        else
+            loaded = facesReady();
     }
     return loaded;
 }

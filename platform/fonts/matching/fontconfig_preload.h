@@ -1,7 +1,7 @@
 // Preloading fontconfig: the popup's faces made ready on a thread of its
 // own while a graphical display connects to its server. When the user's
-// face cache is current (face_cache.h) that is all it takes: fontconfig is
-// not loaded at all
+// face cache is current (face_cache.h), reading it is all it takes:
+// fontconfig is not loaded at all
 // unless a request or a character the cache does not hold asks for it
 // later. Otherwise the font matcher (font_matcher.h) and fontconfig are
 // loaded, with the system's and the user's configuration and the font
@@ -28,6 +28,9 @@ public:
     bool wait();
 
 private:
+    // A current face cache, else fontconfig loaded.
+    static bool facesReady();
+
     std::thread loader;
     bool waited = false;
     bool loaded = false;
