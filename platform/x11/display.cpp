@@ -246,17 +246,14 @@ bool X11Display::createWindow(const WindowState& state)
     record.xwindow = xwindow;
     handles[xwindow] = state.handle;
     if (topLevel) {
-        if (!iconDecoded) {
-            iconDecoded = true;
-            icon = withIconSizes(decodeIconResource(iconResource));
-        }
+        iconPending.push_back(xwindow);
         if (!clientLeader) {
             clientLeader = createClientLeader(*connection);
             if (clientLeader && session && !session->clientId().empty())
                 setSessionClientId(*connection, clientLeader, session->clientId());
         }
         setWindowClass(*connection, xwindow, "merivox2", "Merivox2");
-        setDialogProperties(*connection, xwindow, clientLeader, icon);
+        setDialogProperties(*connection, xwindow, clientLeader);
         if (clientLeader)
             joinClientLeader(*connection, xwindow, clientLeader);
         // The window manager weighs the launching event's time when it
@@ -272,6 +269,21 @@ bool X11Display::createWindow(const WindowState& state)
     applyNames(record);
     if (state.visible)
         topLevel ? XMapRaised(display, xwindow) : XMapWindow(display, xwindow);
+    return true;
+}
+
+bool X11Display::setPendingIcons()
+{
+    if (iconPending.empty() || connection->lost())
+        return false;
+    if (!iconDecoded) {
+        iconDecoded = true;
+        icon = withIconSizes(decodeIconResource(iconResource));
+    }
+    for (Window frame : iconPending)
+        setIcon(*connection, frame, icon);
+    iconPending.clear();
+    XFlush(connection->display());
     return true;
 }
 
@@ -365,6 +377,7 @@ void X11Display::destroyWindow(HWND window)
         XDestroyWindow(connection->display(), record->xwindow);
     for (HWND handle : gone) {
         WindowRecord& entry = windows[handle];
+        std::erase(iconPending, entry.xwindow);
         releaseBuffer(entry);
         handles.erase(entry.xwindow);
         windows.erase(handle);
@@ -384,6 +397,7 @@ void X11Display::forgetDestroyed(WindowRecord& frame)
         if (&record != &frame && record.state.parent != frame.state.handle)
             continue;
         releaseBuffer(record);
+        std::erase(iconPending, record.xwindow);
         handles.erase(record.xwindow);
         record.xwindow = 0;
         record.mapped = false;

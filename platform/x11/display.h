@@ -111,6 +111,9 @@ private:
 
     // Drawing
     void repaintDirty();
+    // Gives the frames made since the last idle moment their icon; false
+    // when there was none to give.
+    bool setPendingIcons();
     // The heavier outline follows the button Enter presses: a button that
     // gains or loses it is drawn again, though its own state is unchanged.
     void markEnterButtons();
@@ -141,9 +144,13 @@ private:
     bool everyKey = false;  // releases and unanswered keys too, with their strokes
     HWND modalWindow = NULLHANDLE;
     HWND activationPending = NULLHANDLE;
-    std::span<const std::uint8_t> iconResource;  // decoded when the first frame is made
+    // Decoded, scaled and set when the display is first idle: the window
+    // manager takes an icon that comes after the map, and making its sizes
+    // takes a quarter of a millisecond that the first frame need not wait.
+    std::span<const std::uint8_t> iconResource;
     std::vector<std::uint32_t> icon;
     bool iconDecoded = false;
+    std::vector<Window> iconPending;  // frames still without it
     bool windowManager = false;
     Window clientLeader = 0;
     std::unique_ptr<SessionClient> session;  // when a session manager runs

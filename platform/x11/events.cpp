@@ -362,6 +362,8 @@ std::optional<DisplayEvent> X11Display::waitEvent(std::optional<std::uint64_t> d
         if (waitSource)
             if (auto served = waitSource->serve(false, false))
                 return served;
+        if (setPendingIcons())
+            continue;  // what came meanwhile first
         // Sleep until input, the deadline, or the next grab attempt: never otherwise.
         std::optional<std::uint64_t> wakeAt = deadlineMs;
         if (auto retry = modalGrab.nextAttempt())

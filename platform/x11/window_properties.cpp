@@ -97,8 +97,7 @@ void setProcessProperties(Connection& connection, Window window)
         changeProperty(connection, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, host, std::char_traits<char>::length(host));
 }
 
-void setDialogProperties(Connection& connection, Window window, Window groupLeader,
-                         const std::vector<std::uint32_t>& icon)
+void setDialogProperties(Connection& connection, Window window, Window groupLeader)
 {
     const Atoms& atoms = connection.atoms();
     const long dialogType = static_cast<long>(atoms.netWmWindowTypeDialog);
@@ -127,12 +126,16 @@ void setDialogProperties(Connection& connection, Window window, Window groupLead
         hints.window_group = groupLeader;
     }
     XSetWMHints(connection.display(), window, &hints);
+}
 
-    if (!icon.empty()) {
-        // Format 32 properties travel as longs in Xlib, whatever their size.
-        std::vector<unsigned long> cardinals(icon.begin(), icon.end());
-        changeProperty(connection, window, atoms.netWmIcon, XA_CARDINAL, 32, cardinals.data(), cardinals.size());
-    }
+void setIcon(Connection& connection, Window window, const std::vector<std::uint32_t>& icon)
+{
+    if (icon.empty())
+        return;
+    // Format 32 properties travel as longs in Xlib, whatever their size.
+    std::vector<unsigned long> cardinals(icon.begin(), icon.end());
+    changeProperty(connection, window, connection.atoms().netWmIcon, XA_CARDINAL, 32, cardinals.data(),
+                   cardinals.size());
 }
 
 void setFixedGeometry(Connection& connection, Window window, int x, int y, int width, int height)

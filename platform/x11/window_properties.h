@@ -21,11 +21,13 @@ void setWindowClass(Connection& connection, Window window, const char* instance,
 // _NET_WM_PID with the host's name, without which the pid means nothing.
 void setProcessProperties(Connection& connection, Window window);
 
-// Everything a top-level dialog window carries besides its name: type, pid,
-// protocols (close, ping), decorations and functions without resize,
-// minimise or maximise, its group, icon.
-void setDialogProperties(Connection& connection, Window window, Window groupLeader,
-                         const std::vector<std::uint32_t>& icon);
+// Everything a top-level dialog window carries besides its name and icon:
+// type, pid, protocols (close, ping), decorations and functions without
+// resize, minimise or maximise, its group.
+void setDialogProperties(Connection& connection, Window window, Window groupLeader);
+
+// _NET_WM_ICON: icons in its layout (icon.h); nothing for none.
+void setIcon(Connection& connection, Window window, const std::vector<std::uint32_t>& icon);
 
 // _NET_WM_USER_TIME: the server time of the user's last action for this window.
 void setUserTime(Connection& connection, Window window, Time time);
