@@ -2,9 +2,8 @@
 #include "platform/fonts/face_cache/face_cache.h"
 #include "platform/fonts/matching/font_matcher.h"
 #include "platform/messages/messages.h"
+#include "platform/threads/other_processor.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 
@@ -37,22 +36,6 @@ bool roomForFontConfig()
         return false;
     munmap(room, fontConfigRoom);
     return true;
-}
-
-// A new thread starts on its parent's processor, and there it mostly waits
-// for the parent to sleep (or takes the processor from it): the two then
-// take turns instead of running side by side. Called first thing on the
-// thread, this moves it to any other processor the process may use.
-void leaveProcessor(int parentProcessor)
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (parentProcessor < 0 || parentProcessor >= CPU_SETSIZE
-        || sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !CPU_ISSET(parentProcessor, &allowed)
-        || CPU_COUNT(&allowed) < 2)
-        return;
-    CPU_CLR(parentProcessor, &allowed);
-    pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
 }  // namespace
@@ -90,7 +73,7 @@ FontConfigPreload::FontConfigPreload()
     // (a hundred stat calls): on the thread it passes while the server's
     // round trips are waited for.
     try {
-        loader = std::thread([this, parentProcessor = sched_getcpu()] {
+        loader = std::thread([this, parentProcessor = processorToLeave()] {
             leaveProcessor(parentProcessor);
             loaded = facesReady();
         });
