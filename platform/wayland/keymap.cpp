@@ -1,14 +1,11 @@
 #include "platform/wayland/keymap.h"
 #include "platform/messages/messages.h"
-#include "platform/threads/other_processor.h"
 
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <utility>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,8 +18,6 @@ constexpr std::size_t keptKeymaps = 3;
 
 Keymap::~Keymap()
 {
-    if (xkb_keymap* unused = takeCompiledBeside())
-        xkb_keymap_unref(unused);
     dropState();
     for (Compiled& entry : compiled)
         xkb_keymap_unref(entry.keymap);
@@ -35,41 +30,8 @@ void Keymap::dropState()
     state = nullptr;
 }
 
-void Keymap::startCompilingBeside()
-{
-    const int parentProcessor = processorToLeave();
-    if (parentProcessor < 0)
-        return;  // one processor: the thread would only delay the frame
-    try {
-        besideCompiler = std::thread([this, parentProcessor] {
-            leaveProcessor(parentProcessor);
-            xkb_context* own = xkb_context_new(
-                static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-            if (!own)
-                return;
-            xkb_context_set_log_level(own, XKB_LOG_LEVEL_CRITICAL);
-            compiledBeside = xkb_keymap_new_from_buffer(own, pendingText.data(), pendingText.size(),
-                                                        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-            xkb_context_unref(own);  // each keymap holds its context
-        });
-        compiledBesideTried = true;
-    } catch (const std::system_error&) {
-        // No thread: compiled when the first key needs it.
-    }
-}
-
-xkb_keymap* Keymap::takeCompiledBeside()
-{
-    if (besideCompiler.joinable())
-        besideCompiler.join();
-    return std::exchange(compiledBeside, nullptr);
-}
-
 void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
 {
-    if (xkb_keymap* unused = takeCompiledBeside())
-        xkb_keymap_unref(unused);
-    compiledBesideTried = false;
     dropState();
     pending = false;
     pendingText.clear();
@@ -87,8 +49,6 @@ void Keymap::load(std::uint32_t format, int fd, std::uint32_t size)
     pendingText.assign(text, strnlen(text, size));
     munmap(mapped, size);
     pending = true;
-    if (std::ranges::none_of(compiled, [this](const Compiled& entry) { return entry.text == pendingText; }))
-        startCompilingBeside();
 }
 
 bool Keymap::compile()
@@ -98,17 +58,12 @@ bool Keymap::compile()
     if (!pending)
         return false;
     pending = false;
-    xkb_keymap* besideKeymap = takeCompiledBeside();
     auto known = std::ranges::find_if(compiled, [this](const Compiled& entry) { return entry.text == pendingText; });
     if (known != compiled.end()) {
-        if (besideKeymap)
-            xkb_keymap_unref(besideKeymap);
         std::rotate(compiled.begin(), known, known + 1);
     } else {
-        xkb_keymap* keymap = besideKeymap;
-        if (!keymap && !compiledBesideTried)
-            keymap = xkb_keymap_new_from_buffer(context, pendingText.data(), pendingText.size(),
-                                                XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        xkb_keymap* keymap = xkb_keymap_new_from_buffer(context, pendingText.data(), pendingText.size(),
+                                                        XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (!keymap) {
             if (!unreadableTold)
                 std::fputs(translated("merivox2: the compositor's keymap cannot be read; keys are ignored until it "

@@ -2,13 +2,10 @@
 // the keymap may be replaced at any moment (a new layout, another keyboard
 // of the seat typing), and a key is read against the keymap of its time.
 //
-// Compiling a keymap costs more than drawing the whole popup (1.6 ms for a
-// desktop's): where the process may use another processor, a new keymap is
-// compiled there as soon as it arrives, so that neither the first frame nor
-// the first key waits for it. Elsewhere it is compiled when the first key
-// needs it: compositors send one at every focus change and with every new
-// keyboard. The last few compiled are kept, since keyboards of one seat
-// often take turns.
+// A keymap is compiled when the first key needs it, not when it arrives:
+// compositors send one at every focus change and with every new keyboard,
+// and compiling one costs more than drawing the whole popup. The last few
+// compiled are kept, since keyboards of one seat often take turns.
 #pragma once
 
 #include <xkbcommon/xkbcommon.h>
@@ -16,7 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::wayland {
@@ -58,12 +54,6 @@ private:
     };
     bool compile();
     void dropState();
-    // The thread compiles pendingText with a context of its own (a context
-    // is not to be shared between threads), and nothing else touches
-    // pendingText until it is joined.
-    void startCompilingBeside();
-    // Joins the thread; its keymap of pendingText, null for none.
-    xkb_keymap* takeCompiledBeside();
 
     xkb_context* context;
     std::string pendingText;       // the keymap in force, not compiled yet
@@ -77,9 +67,6 @@ private:
     std::uint32_t modsLocked = 0;
     std::uint32_t modsGroup = 0;
     bool unreadableTold = false;  // said once on stderr
-    std::thread besideCompiler;
-    xkb_keymap* compiledBeside = nullptr;  // written by the thread
-    bool compiledBesideTried = false;      // pendingText went to the thread
 };
 
 }  // namespace platform::wayland

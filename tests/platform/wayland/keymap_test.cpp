@@ -8,7 +8,6 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -69,30 +68,14 @@ bool closed(int fd)
     return fcntl(fd, F_GETFD) == -1;
 }
 
-// Each case twice: where the process may use several processors a keymap
-// is compiled on a thread as it arrives, and on one processor when the
-// first key needs it.
-enum class Processors { several, one };
-
-class WaylandKeymap : public ::testing::TestWithParam<Processors> {
+class WaylandKeymap : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-        if (GetParam() == Processors::one) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(sched_getcpu(), &one);
-            ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-        }
         context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
         xkb_context_set_log_level(context, XKB_LOG_LEVEL_CRITICAL);
     }
-    void TearDown() override
-    {
-        xkb_context_unref(context);
-        sched_setaffinity(0, sizeof allowed, &allowed);
-    }
+    void TearDown() override { xkb_context_unref(context); }
 
     void load(Keymap& keymap, std::string_view text, std::uint32_t format = WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
     {
@@ -109,15 +92,9 @@ protected:
     }
 
     xkb_context* context = nullptr;
-    cpu_set_t allowed{};
 };
 
-INSTANTIATE_TEST_SUITE_P(, WaylandKeymap, ::testing::Values(Processors::several, Processors::one),
-                         [](const ::testing::TestParamInfo<Processors>& case_) {
-                             return std::string(case_.param == Processors::one ? "OneProcessor" : "SeveralProcessors");
-                         });
-
-TEST_P(WaylandKeymap, ReadsKeysWithTheirModifiers)
+TEST_F(WaylandKeymap, ReadsKeysWithTheirModifiers)
 {
     Keymap keymap(context);
     load(keymap, smallKeymap);
@@ -137,7 +114,7 @@ TEST_P(WaylandKeymap, ReadsKeysWithTheirModifiers)
 
 // A keyboard of the seat types with its own layout: the compositor sends
 // the new keymap after the modifiers, which stay held.
-TEST_P(WaylandKeymap, ANewKeymapKeepsTheModifiersHeld)
+TEST_F(WaylandKeymap, ANewKeymapKeepsTheModifiersHeld)
 {
     Keymap keymap(context);
     load(keymap, smallKeymap);
@@ -150,7 +127,7 @@ TEST_P(WaylandKeymap, ANewKeymapKeepsTheModifiersHeld)
 
 // Two keyboards of one seat taking turns: each key is read with the keymap
 // in force when it is pressed, however often they change.
-TEST_P(WaylandKeymap, KeyboardsTakingTurns)
+TEST_F(WaylandKeymap, KeyboardsTakingTurns)
 {
     Keymap keymap(context);
     for (int turn = 0; turn < 4; ++turn) {
@@ -163,7 +140,7 @@ TEST_P(WaylandKeymap, KeyboardsTakingTurns)
     }
 }
 
-TEST_P(WaylandKeymap, WithoutAReadableKeymapNoKeyIsRead)
+TEST_F(WaylandKeymap, WithoutAReadableKeymapNoKeyIsRead)
 {
     Keymap keymap(context);
     EXPECT_FALSE(keymap.stroke(KEY_A)) << "before any keymap";
@@ -177,23 +154,7 @@ TEST_P(WaylandKeymap, WithoutAReadableKeymapNoKeyIsRead)
     EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_A) << "a readable one again";
 }
 
-// Keymaps that come and go before any key: whatever is compiling is
-// finished and dropped, never read, never leaked (LeakSanitizer).
-TEST_P(WaylandKeymap, KeymapsGoneBeforeAnyKey)
-{
-    for (int round = 0; round < 3; ++round) {
-        Keymap keymap(context);
-        load(keymap, smallKeymap);
-        load(keymap, swappedKeymap);
-        if (round == 1) {
-            EXPECT_EQ(keysym(keymap, KEY_A), XKB_KEY_b);
-        }
-        load(keymap, smallKeymap);
-        load(keymap, "xkb_keymap { this is not a keymap");
-    }
-}
-
-TEST_P(WaylandKeymap, AKeymapWithoutItsEndIsReadToItsSize)
+TEST_F(WaylandKeymap, AKeymapWithoutItsEndIsReadToItsSize)
 {
     Keymap keymap(context);
     const int fd = memfd_create("keymap", MFD_CLOEXEC);
