@@ -1,6 +1,8 @@
 #include "platform/x11/desktop.h"
 
-#include <X11/extensions/Xrandr.h>
+#include <X11/Xlib-xcb.h>
+
+#include <cstdlib>
 
 namespace platform::x11 {
 namespace {
@@ -17,54 +19,101 @@ Rect fromTopLeft(const Area& area, int rootHeight)
     return Rect{area.x, rootHeight - (area.y + area.height), area.width, area.height};
 }
 
-}  // namespace
-
-Rect desktopRectangle(Connection& connection)
+// Monitors may overlap (the server's own monitor of the whole output beside
+// ones defined with xrandr --setmonitor): the smallest one that holds the
+// pointer is the one the user looks at. The pointer on no monitor (or on
+// another screen): the primary one.
+Area chosenMonitor(const Area& screen, xcb_randr_get_monitors_reply_t* monitors, const std::optional<Area>& pointer)
 {
-    ::Display* display = connection.display();
-    const Area screen{0, 0, connection.rootWidth(), connection.rootHeight()};
-    if (connection.lost())
-        return fromTopLeft(screen, screen.height);
-
-    Window rootReturn = 0, child = 0;
-    int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0;
-    unsigned int mask = 0;
-    const bool pointerKnown = XQueryPointer(display, connection.root(), &rootReturn, &child, &pointerX, &pointerY,
-                                            &windowX, &windowY, &mask);
-
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase) || !XRRQueryVersion(display, &major, &minor)
-        || (major == 1 && minor < 5))
-        return fromTopLeft(screen, screen.height);
-
-    int count = 0;
-    XRRMonitorInfo* monitors = XRRGetMonitors(display, connection.root(), True, &count);
+    if (!monitors)
+        return screen;
     Area chosen = screen;
     bool found = false;
-    // Monitors may overlap (the server's own monitor of the whole output
-    // beside ones defined with xrandr --setmonitor): the smallest one that
-    // holds the pointer is the one the user looks at.
-    for (int i = 0; monitors && pointerKnown && i < count; ++i) {
-        const Area monitor{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
-        if (!monitor.holds(pointerX, pointerY) || monitor.width <= 0 || monitor.height <= 0)
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); pointer && it.rem; xcb_randr_monitor_info_next(&it)) {
+        const Area monitor{it.data->x, it.data->y, it.data->width, it.data->height};
+        if (!monitor.holds(pointer->x, pointer->y) || monitor.width <= 0 || monitor.height <= 0)
             continue;
         if (!found || monitor.area() < chosen.area()) {
             chosen = monitor;
             found = true;
         }
     }
-    // The pointer on no monitor (or on another screen): the primary one.
-    for (int i = 0; monitors && i < count && !found; ++i) {
-        if (monitors[i].primary) {
-            chosen = Area{monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height};
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem && !found; xcb_randr_monitor_info_next(&it)) {
+        if (it.data->primary) {
+            chosen = Area{it.data->x, it.data->y, it.data->width, it.data->height};
             found = true;
         }
     }
-    if (monitors)
-        XRRFreeMonitors(monitors);
-    if (chosen.width <= 0 || chosen.height <= 0)
-        chosen = screen;
+    return chosen.width > 0 && chosen.height > 0 ? chosen : screen;
+}
+
+}  // namespace
+
+DesktopQuery::DesktopQuery(Connection& opened) : connection(opened)
+{
+    if (connection.lost())
+        return;
+    server = XGetXCBConnection(connection.display());
+    xcb_prefetch_extension_data(server, &xcb_randr_id);
+}
+
+DesktopQuery::~DesktopQuery()
+{
+    if (!asked || connection.lost())
+        return;
+    // Replies never taken are dropped as they come.
+    xcb_discard_reply(server, pointer.sequence);
+    if (withMonitors) {
+        xcb_discard_reply(server, version.sequence);
+        xcb_discard_reply(server, monitors.sequence);
+    }
+}
+
+void DesktopQuery::ask()
+{
+    if (asked || !server || connection.lost())
+        return;
+    asked = true;
+    pointer = xcb_query_pointer(server, static_cast<xcb_window_t>(connection.root()));
+    // The extension's answer was asked for when the connection opened.
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(server, &xcb_randr_id);
+    withMonitors = randr && randr->present;
+    if (withMonitors) {
+        version = xcb_randr_query_version(server, 1, 5);
+        monitors = xcb_randr_get_monitors(server, static_cast<xcb_window_t>(connection.root()), 1);
+    }
+    xcb_flush(server);
+}
+
+Rect DesktopQuery::answer()
+{
+    const Area screen{0, 0, connection.rootWidth(), connection.rootHeight()};
+    ask();
+    if (!asked || connection.lost())
+        return fromTopLeft(screen, screen.height);
+    asked = false;  // every reply taken below
+    std::optional<Area> pointerAt;
+    if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(server, pointer, nullptr)) {
+        if (reply->same_screen)
+            pointerAt = Area{reply->root_x, reply->root_y, 1, 1};
+        std::free(reply);
+    }
+    if (!withMonitors)
+        return fromTopLeft(screen, screen.height);
+    xcb_randr_query_version_reply_t* versionReply = xcb_randr_query_version_reply(server, version, nullptr);
+    xcb_randr_get_monitors_reply_t* monitorsReply = xcb_randr_get_monitors_reply(server, monitors, nullptr);
+    const bool monitorsKnown = versionReply && (versionReply->major_version > 1
+                                                || (versionReply->major_version == 1 && versionReply->minor_version >= 5));
+    const Area chosen = chosenMonitor(screen, monitorsKnown ? monitorsReply : nullptr, pointerAt);
+    std::free(versionReply);
+    std::free(monitorsReply);
     return fromTopLeft(chosen, screen.height);
+}
+
+Rect desktopRectangle(Connection& connection)
+{
+    DesktopQuery query(connection);
+    return query.answer();
 }
 
 }  // namespace platform::x11

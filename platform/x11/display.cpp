@@ -7,7 +7,6 @@
 #include "platform/text/font_metrics.h"
 #include "platform/x11/bell.h"
 #include "platform/x11/client_leader.h"
-#include "platform/x11/desktop.h"
 #include "platform/x11/icon.h"
 #include "platform/x11/icon_sizes.h"
 #include "platform/x11/startup_notification.h"
@@ -67,6 +66,8 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
                        const DisplayOpenData& data)
     : connection(std::move(opened)), fontConfig(std::move(fonts)), iconResource(data.icon)
 {
+    // Its first answer comes with the replies waited for below.
+    desktopQuery = std::make_unique<DesktopQuery>(*connection);
     paletteAllocated = allocatePalette(connection->display(), connection->screen(), palettes::light, palette);
     windowManager = connection->windowManagerRunning();
     repeatsWithoutReleases = HeldKeys::askForRepeatsWithoutReleases(connection->display());
@@ -74,6 +75,8 @@ X11Display::X11Display(std::unique_ptr<Connection> opened, std::unique_ptr<FontC
     if (startupId)
         launchedAt = launchTime(*startupId);
     session = SessionClient::join();
+    // The replies come while the fonts open.
+    desktopQuery->ask();
 }
 
 // Taken before any window exists (their backgrounds are the face's pixel);
@@ -185,7 +188,7 @@ std::vector<std::size_t> X11Display::textLineStarts(const WindowState& control)
 Rect X11Display::desktopRect() const
 {
     if (!desktop)
-        desktop = desktopRectangle(*connection);
+        desktop = desktopQuery->answer();
     return *desktop;
 }
 

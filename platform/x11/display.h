@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/desktop.h"
 #include "platform/x11/held_keys.h"
 #include "platform/x11/modal_grab.h"
 #include "platform/x11/painter.h"
@@ -138,6 +139,7 @@ private:
     // The monitor that stands for the desktop, chosen once (under the
     // pointer) so that every place given relative to it means the same.
     mutable std::optional<Rect> desktop;
+    std::unique_ptr<DesktopQuery> desktopQuery;  // answered into desktop
     ModalGrab modalGrab;
     HeldKeys heldKeys;
     bool repeatsWithoutReleases = false;
