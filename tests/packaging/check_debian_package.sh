@@ -84,7 +84,7 @@ done
 exact_relation "$desktop_deb" Depends merivox2 || fail "$desktop_package does not depend on merivox2 (= $version)"
 # Everything of a desktop comes with the desktop package: X11, Wayland,
 # shaping, line breaking, font matching, accessibility (a dependency, not a recommendation).
-for library in libx11-6 libxrender1 libxrandr2 libwayland-client0 libwayland-cursor0 libxkbcommon0 \
+for library in libx11-6 libx11-xcb1 libxcb-randr0 libxrender1 libwayland-client0 libwayland-cursor0 libxkbcommon0 \
                libpixman-1-0 libfreetype6 libharfbuzz0b libfribidi0 libicu72 libfontconfig1 libdbus-1-3; do
     has_relation "$program_deb" Depends "$library" && fail "merivox2 Depends on $library"
     has_relation "$desktop_deb" Depends "$library" || fail "$desktop_package Depends lacks $library"
