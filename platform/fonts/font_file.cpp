@@ -1,5 +1,6 @@
 #include "platform/fonts/font_file.h"
 #include "platform/fonts/font_blocks.h"
+#include "platform/fonts/freetype_calls.h"
 #include "platform/files/regular_file.h"
 
 #include <cerrno>
@@ -71,7 +72,9 @@ FT_Error openFontFile(FT_Library library, const char* path, FT_Long index, FT_Fa
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &file->stream;
-    const FT_Error error = FT_Open_Face(library, &args, index, face);
+    const FreeTypeCalls* freeTypeCalls = freeType();
+    const FT_Error error =
+        freeTypeCalls ? freeTypeCalls->openFace(library, &args, index, face) : FT_Err_Cannot_Open_Resource;
     if (error) {
         if (!closed)
             closeFile(&file->stream);

@@ -1,6 +1,5 @@
 #include "platform/fonts/freetype_library.h"
-
-#include FT_MODULE_H
+#include "platform/fonts/freetype_calls.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,18 +27,21 @@ FreeTypeLibrary::FreeTypeLibrary(std::size_t limit) : budget(limit)
 
 std::unique_ptr<FreeTypeLibrary> FreeTypeLibrary::create(std::size_t budget)
 {
-    std::unique_ptr<FreeTypeLibrary> made(new FreeTypeLibrary(budget));
-    if (FT_New_Library(&made->memory, &made->handle) != 0)
+    const FreeTypeCalls* freeTypeCalls = freeType();
+    if (!freeTypeCalls)
         return nullptr;
-    FT_Add_Default_Modules(made->handle);
-    FT_Set_Default_Properties(made->handle);  // FREETYPE_PROPERTIES, as FT_Init_FreeType reads it
+    std::unique_ptr<FreeTypeLibrary> made(new FreeTypeLibrary(budget));
+    if (freeTypeCalls->newLibrary(&made->memory, &made->handle) != 0)
+        return nullptr;
+    freeTypeCalls->addDefaultModules(made->handle);
+    freeTypeCalls->setDefaultProperties(made->handle);  // FREETYPE_PROPERTIES, as FT_Init_FreeType reads it
     return made;
 }
 
 FreeTypeLibrary::~FreeTypeLibrary()
 {
     if (handle)
-        FT_Done_Library(handle);
+        freeType()->doneLibrary(handle);  // a handle means the calls were had
 }
 
 void* FreeTypeLibrary::allocate(FT_Memory memory, long size)
