@@ -35,10 +35,8 @@ This package shows the popups on a desktop: the Wayland and X11 display
 modules, complex-script shaping, font matching, the bridge that serves the
 popups to screen readers such as Orca over AT-SPI, the desktop entry and the
 icon. merivox2 loads each module only when it is needed.")
-# Its modules are loaded by this very build of the program. The display
-# modules load FreeType when the fonts are first made ready, not when they
-# load, so dpkg-shlibdeps does not see it: 2.8 has every function they take.
-set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "merivox2 (= ${MERIVOX_DEBIAN_VERSION}), libfreetype6 (>= 2.8)")
+# Its modules are loaded by this very build of the program.
+set(CPACK_DEBIAN_DESKTOP_PACKAGE_DEPENDS "merivox2 (= ${MERIVOX_DEBIAN_VERSION})")
 get_property(desktop_recommends GLOBAL PROPERTY MERIVOX_DESKTOP_RECOMMENDS)
 list(REMOVE_DUPLICATES desktop_recommends)
 list(JOIN desktop_recommends ", " CPACK_DEBIAN_DESKTOP_PACKAGE_RECOMMENDS)

@@ -1,6 +1,5 @@
 #include "platform/fonts/engine_face.h"
 #include "platform/fonts/font_file.h"
-#include "platform/fonts/freetype_calls.h"
 
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
@@ -147,7 +146,7 @@ EngineFace::~EngineFace()
 {
     if (foreign && destroyForeign)
         destroyForeign(foreign);
-    freeType()->doneFace(face);
+    FT_Done_Face(face);
 }
 
 // The size and the load flags, read from the values with Xft's defaults.
@@ -160,10 +159,10 @@ bool EngineFace::setUp(double requestedSize)
     if (!(size > 0.5) || size > 4096)
         return false;
     if (FT_IS_SCALABLE(face)) {
-        if (freeType()->setCharSize(face, 0, static_cast<FT_F26Dot6>(size * 64.0), 0, 0) != 0)
+        if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(size * 64.0), 0, 0) != 0)
             return false;
     } else {
-        if (face->num_fixed_sizes <= 0 || freeType()->selectSize(face, nearestStrike(face, size)) != 0)
+        if (face->num_fixed_sizes <= 0 || FT_Select_Size(face, nearestStrike(face, size)) != 0)
             return false;
         bitmapScale = size / (static_cast<double>(face->size->metrics.y_ppem));
     }
@@ -215,7 +214,7 @@ bool EngineFace::setUp(double requestedSize)
                                   std::fabs(matrix[3])});
         FT_Matrix shear{static_cast<FT_Fixed>(matrix[0] * 0x10000), static_cast<FT_Fixed>(matrix[1] * 0x10000),
                         static_cast<FT_Fixed>(matrix[2] * 0x10000), static_cast<FT_Fixed>(matrix[3] * 0x10000)};
-        freeType()->setTransform(face, &shear, nullptr);
+        FT_Set_Transform(face, &shear, nullptr);
     }
 
     const FT_Size_Metrics& metrics = face->size->metrics;
@@ -233,15 +232,15 @@ bool EngineFace::sameAs(const std::vector<PatternValue>& other, double requested
 
 std::uint32_t EngineFace::glyphFor(char32_t c) const
 {
-    return freeType()->charIndex(face, static_cast<FT_ULong>(c));
+    return FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
 }
 
 bool EngineFace::load(std::uint32_t glyph)
 {
-    if (freeType()->loadGlyph(face, glyph, loadFlags) != 0)
+    if (FT_Load_Glyph(face, glyph, loadFlags) != 0)
         return false;
     if (embolden)
-        freeType()->embolden(face->glyph);
+        FT_GlyphSlot_Embolden(face->glyph);
     return true;
 }
 
@@ -262,7 +261,7 @@ std::int32_t EngineFace::advance(std::uint32_t glyph)
         return known->second;
     std::int32_t width = 0;
     FT_Fixed outline = 0;  // 16.16 pixels
-    if (quickAdvances && freeType()->advance(face, glyph, loadFlags | FT_ADVANCE_FLAG_FAST_ONLY, &outline) == 0) {
+    if (quickAdvances && FT_Get_Advance(face, glyph, loadFlags | FT_ADVANCE_FLAG_FAST_ONLY, &outline) == 0) {
         const FT_Pos pixels26 = (outline + 512) >> 10;  // to 26.6, rounded as a loaded glyph's
         width = static_cast<std::int32_t>((pixels26 + 32) & ~FT_Pos{63});
     } else if (load(glyph)) {
@@ -283,13 +282,13 @@ const GlyphImage* EngineFace::image(std::uint32_t glyph)
     bool loaded = load(glyph);
     if (loaded && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_BBox box{};
-        freeType()->outlineBox(&face->glyph->outline, &box);
+        FT_Outline_Get_CBox(&face->glyph->outline, &box);
         loaded = plausibleSize(static_cast<double>(box.xMax - box.xMin) / 64.0,
                                static_cast<double>(box.yMax - box.yMin) / 64.0);
     }
     if (loaded
         && (face->glyph->format == FT_GLYPH_FORMAT_BITMAP
-            || freeType()->renderGlyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0)
+            || FT_Render_Glyph(face->glyph, monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0)
         && wholeBitmap(face->glyph->bitmap)
         && plausibleSize(face->glyph->bitmap.width * bitmapScale, face->glyph->bitmap.rows * bitmapScale)) {
         const FT_Bitmap& bitmap = face->glyph->bitmap;

@@ -1,6 +1,5 @@
 #include "platform/fonts/font_file.h"
 #include "platform/fonts/font_blocks.h"
-#include "platform/fonts/freetype_calls.h"
 #include "platform/files/regular_file.h"
 
 #include <cerrno>
@@ -72,9 +71,7 @@ FT_Error openFontFile(FT_Library library, const char* path, FT_Long index, FT_Fa
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &file->stream;
-    const FreeTypeCalls* freeTypeCalls = freeType();
-    const FT_Error error =
-        freeTypeCalls ? freeTypeCalls->openFace(library, &args, index, face) : FT_Err_Cannot_Open_Resource;
+    const FT_Error error = FT_Open_Face(library, &args, index, face);
     if (error) {
         if (!closed)
             closeFile(&file->stream);

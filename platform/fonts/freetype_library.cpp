@@ -1,5 +1,6 @@
 #include "platform/fonts/freetype_library.h"
-#include "platform/fonts/freetype_calls.h"
+
+#include FT_MODULE_H
 
 #include <cstdlib>
 #include <cstring>
@@ -27,21 +28,18 @@ FreeTypeLibrary::FreeTypeLibrary(std::size_t limit) : budget(limit)
 
 std::unique_ptr<FreeTypeLibrary> FreeTypeLibrary::create(std::size_t budget)
 {
-    const FreeTypeCalls* freeTypeCalls = freeType();
-    if (!freeTypeCalls)
-        return nullptr;
     std::unique_ptr<FreeTypeLibrary> made(new FreeTypeLibrary(budget));
-    if (freeTypeCalls->newLibrary(&made->memory, &made->handle) != 0)
+    if (FT_New_Library(&made->memory, &made->handle) != 0)
         return nullptr;
-    freeTypeCalls->addDefaultModules(made->handle);
-    freeTypeCalls->setDefaultProperties(made->handle);  // FREETYPE_PROPERTIES, as FT_Init_FreeType reads it
+    FT_Add_Default_Modules(made->handle);
+    FT_Set_Default_Properties(made->handle);  // FREETYPE_PROPERTIES, as FT_Init_FreeType reads it
     return made;
 }
 
 FreeTypeLibrary::~FreeTypeLibrary()
 {
     if (handle)
-        freeType()->doneLibrary(handle);  // a handle means the calls were had
+        FT_Done_Library(handle);
 }
 
 void* FreeTypeLibrary::allocate(FT_Memory memory, long size)

@@ -1,6 +1,5 @@
 #include "platform/fonts/matching/fontconfig_preload.h"
 #include "platform/fonts/face_cache/face_cache.h"
-#include "platform/fonts/freetype_calls.h"
 #include "platform/fonts/matching/font_matcher.h"
 #include "platform/messages/messages.h"
 #include "platform/threads/other_processor.h"
@@ -43,7 +42,6 @@ bool roomForFontConfig()
 
 bool FontConfigPreload::facesReady()
 {
-    text::freeType();  // loaded here too, beside the connection, not before it
     return text::userFaceCache().current() || loadFontConfig();
 }
 
