@@ -83,6 +83,20 @@ std::uint32_t channel(double value)
     return whole + (value - whole >= 0.5 ? 1 : 0);
 }
 
+// A whole multiple of the source: each source pixel becomes a square of
+// new ones, as area averaging would give it (a transparent one as 0).
+void appendEnlarged(const Icon& from, unsigned factor, std::uint32_t* made)
+{
+    for (unsigned y = 0; y < from.height * factor; ++y) {
+        const std::uint32_t* row = from.pixels + std::size_t(y / factor) * from.width;
+        for (unsigned x = 0; x < from.width; ++x) {
+            const std::uint32_t p = (row[x] >> 24) == 0 ? 0 : row[x];
+            for (unsigned copy = 0; copy < factor; ++copy)
+                *made++ = p;
+        }
+    }
+}
+
 // Area averaging: each new pixel is the mean of the source area it covers,
 // its colour weighted by alpha so that transparent pixels lend it none.
 void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& out)
@@ -92,6 +106,10 @@ void appendScaled(const Icon& from, unsigned side, std::vector<std::uint32_t>& o
     std::uint32_t* made = out.data() + first;
     *made++ = side;
     *made++ = side;
+    if (side > from.width && side % from.width == 0 && from.width == from.height) {
+        appendEnlarged(from, side / from.width, made);
+        return;
+    }
     const double step = static_cast<double>(from.width) / side;
     const Coverage rows = coverage(step, side, from.height);
     const Coverage columns = coverage(step, side, from.width);

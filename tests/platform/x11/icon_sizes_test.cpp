@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -66,6 +67,23 @@ TEST(IconSizes, WholeMultiplesKeepColoursExact)
     const std::uint32_t* sixtyFour = icons.data() + at + 2;
     for (unsigned y = 0; y < 64; ++y)
         for (unsigned x = 0; x < 64; ++x) ASSERT_EQ(sixtyFour[y * 64 + x], colour(x / 2, y / 2)) << x << "," << y;
+}
+
+// Enlarged by a whole multiple, a pixel of any alpha keeps its value, and a
+// transparent one becomes 0 whatever colour it carried, as averaging gives.
+TEST(IconSizes, WholeMultiplesKeepPartialAlphaExact)
+{
+    const std::uint32_t shades[] = {0x80ff0000u, 0x00123456u, 0x01fefefeu, 0xfe0000ffu, 0x7f7f7f7fu};
+    auto colour = [&shades](unsigned x, unsigned y) { return shades[(x * 7 + y * 3) % std::size(shades)]; };
+    const auto icons = withIconSizes(squareIcon(32, colour));
+    std::size_t at = 0;
+    while (icons[at] != 64) at += 2 + std::size_t(icons[at]) * icons[at + 1];
+    const std::uint32_t* sixtyFour = icons.data() + at + 2;
+    for (unsigned y = 0; y < 64; ++y)
+        for (unsigned x = 0; x < 64; ++x) {
+            const std::uint32_t source = colour(x / 2, y / 2);
+            ASSERT_EQ(sixtyFour[y * 64 + x], (source >> 24) ? source : 0u) << x << "," << y;
+        }
 }
 
 // A transparent pixel lends its neighbour's average no colour, only alpha.
