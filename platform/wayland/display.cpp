@@ -28,7 +28,7 @@ std::unique_ptr<Display> openWaylandDisplay(const DisplayOpenData&)
     auto connection = wayland::Connection::connect();
     if (!connection)
         return nullptr;
-    auto fonts = std::make_unique<FontConfigPreload>();
+    auto fonts = std::make_unique<FontConfigPreload>(FontConfigPreload::CacheReading::atOnce);
     if (!connection->learnGlobals())
         return nullptr;
     auto display = std::make_unique<wayland::WaylandDisplay>(std::move(connection), std::move(fonts));

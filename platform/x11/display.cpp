@@ -27,7 +27,7 @@ std::unique_ptr<Display> openX11Display(const DisplayOpenData& data)
     if (!name || !*name)
         return nullptr;
     // fontconfig loads while the connection opens: neither waits for the other.
-    auto fonts = std::make_unique<FontConfigPreload>();
+    auto fonts = std::make_unique<FontConfigPreload>(FontConfigPreload::CacheReading::onTheThread);
     auto connection = x11::Connection::open(name);
     if (!connection)
         return nullptr;

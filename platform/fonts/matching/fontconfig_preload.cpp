@@ -59,8 +59,12 @@ bool loadFontConfig()
     return matcher && matcher->load() != 0;
 }
 
-FontConfigPreload::FontConfigPreload()
+FontConfigPreload::FontConfigPreload(CacheReading reading)
 {
+    if (reading == CacheReading::atOnce && text::userFaceCache().current()) {
+        loaded = true;
+        return;
+    }
     // Under a limit on address space wait() reads the cache and loads
     // fontconfig, when nothing else runs that could take the room it was
     // given. (A thread would also cost what the limit leaves: its stack, and
@@ -69,9 +73,6 @@ FontConfigPreload::FontConfigPreload()
     // 32 MiB with a few MiB in use.)
     if (addressSpaceLimited())
         return;
-    // Even a current cache takes a fifth of a millisecond to read and check
-    // (a hundred stat calls): on the thread it passes while the server's
-    // round trips are waited for.
     try {
         loader = std::thread([this, parentProcessor = processorToLeave()] {
             leaveProcessor(parentProcessor);

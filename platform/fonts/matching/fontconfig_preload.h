@@ -18,7 +18,12 @@ namespace platform {
 
 class FontConfigPreload {
 public:
-    FontConfigPreload();
+    // Where the face cache is read: on the thread, for a display whose
+    // connection takes long enough to hide it (X11's round trips), or at
+    // once, without a thread when it is current (a thread that has little
+    // to run beside costs more than it saves: Wayland's one round trip).
+    enum class CacheReading { onTheThread, atOnce };
+    explicit FontConfigPreload(CacheReading reading);
     ~FontConfigPreload();
     FontConfigPreload(const FontConfigPreload&) = delete;
     FontConfigPreload& operator=(const FontConfigPreload&) = delete;

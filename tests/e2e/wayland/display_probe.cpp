@@ -142,7 +142,7 @@ int main(int argc, char** argv)
         zwlr_layer_shell_v1_destroy(connection->layerShell);
         connection->layerShell = nullptr;
     }
-    platform::wayland::WaylandDisplay display(std::move(connection), std::make_unique<platform::FontConfigPreload>());
+    platform::wayland::WaylandDisplay display(std::move(connection), std::make_unique<platform::FontConfigPreload>(platform::FontConfigPreload::CacheReading::atOnce));
 
     WindowState frame;
     frame.handle = frameHandle;
