@@ -68,6 +68,7 @@ private:
         bool closeBoxHeld = false;     // the pointer went down on our own close box
         bool activationWanted = false;  // asked before the first picture
         bool shown = false;             // its first picture has been committed
+        bool bufferPrepared = false;    // made while the first configure came
         int keyboardsFocused = 0;       // seats whose keyboard focus is on its surface
     };
 
@@ -88,6 +89,11 @@ private:
 
     // Drawing
     void repaintDirty();
+    // While a frame waits for its first configure, the buffer for its
+    // picture is made (at the size and scale known so far, its memory
+    // allocated), so that the compositor's answer and the allocation pass
+    // together.
+    void prepareFirstBuffers();
     void repaint(WindowRecord& frame);
 
     // Events

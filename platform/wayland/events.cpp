@@ -69,6 +69,15 @@ void WaylandDisplay::repaint(WindowRecord& frame)
     }
 }
 
+void WaylandDisplay::prepareFirstBuffers()
+{
+    for (auto& [handle, record] : windows)
+        if (record.surface && !record.surface->ready() && !record.bufferPrepared && !connection->lost()) {
+            record.bufferPrepared = true;
+            record.surface->nextBuffer();
+        }
+}
+
 void WaylandDisplay::repaintDirty()
 {
     for (auto& [handle, record] : windows) {
@@ -260,6 +269,7 @@ std::optional<DisplayEvent> WaylandDisplay::waitEvent(std::optional<std::uint64_
                 wl_display_cancel_read(display);
                 return served;
             }
+        prepareFirstBuffers();
         // Sleep until the compositor speaks, a held key repeats or the
         // deadline: never otherwise.
         std::optional<std::uint64_t> wakeAt = deadlineMs;
