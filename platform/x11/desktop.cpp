@@ -3,13 +3,18 @@
 #include <X11/Xlib-xcb.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace platform::x11 {
 namespace {
 
+struct Point {
+    int x, y;
+};
+
 struct Area {
     int x, y, width, height;
-    bool holds(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool holds(Point p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
     long area() const { return long(width) * height; }
 };
 
@@ -23,28 +28,24 @@ Rect fromTopLeft(const Area& area, int rootHeight)
 // ones defined with xrandr --setmonitor): the smallest one that holds the
 // pointer is the one the user looks at. The pointer on no monitor (or on
 // another screen): the primary one.
-Area chosenMonitor(const Area& screen, xcb_randr_get_monitors_reply_t* monitors, const std::optional<Area>& pointer)
+Area chosenMonitor(const Area& screen, xcb_randr_get_monitors_reply_t* reply, const std::optional<Point>& pointer)
 {
-    if (!monitors)
-        return screen;
-    Area chosen = screen;
-    bool found = false;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); pointer && it.rem; xcb_randr_monitor_info_next(&it)) {
-        const Area monitor{it.data->x, it.data->y, it.data->width, it.data->height};
-        if (!monitor.holds(pointer->x, pointer->y) || monitor.width <= 0 || monitor.height <= 0)
-            continue;
-        if (!found || monitor.area() < chosen.area()) {
+    std::vector<Area> monitors;
+    std::optional<Area> primary;
+    if (reply)
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply); it.rem; xcb_randr_monitor_info_next(&it)) {
+            monitors.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
+            if (it.data->primary && !primary)
+                primary = monitors.back();
+        }
+    std::optional<Area> chosen;
+    for (const Area& monitor : monitors)
+        if (pointer && monitor.holds(*pointer) && monitor.width > 0 && monitor.height > 0
+            && (!chosen || monitor.area() < chosen->area()))
             chosen = monitor;
-            found = true;
-        }
-    }
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem && !found; xcb_randr_monitor_info_next(&it)) {
-        if (it.data->primary) {
-            chosen = Area{it.data->x, it.data->y, it.data->width, it.data->height};
-            found = true;
-        }
-    }
-    return chosen.width > 0 && chosen.height > 0 ? chosen : screen;
+    if (!chosen)
+        chosen = primary;
+    return chosen && chosen->width > 0 && chosen->height > 0 ? *chosen : screen;
 }
 
 }  // namespace
@@ -92,28 +93,24 @@ Rect DesktopQuery::answer()
     if (!asked || connection.lost())
         return fromTopLeft(screen, screen.height);
     asked = false;  // every reply taken below
-    std::optional<Area> pointerAt;
+    std::optional<Point> pointerAt;
     if (xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(server, pointer, nullptr)) {
         if (reply->same_screen)
-            pointerAt = Area{reply->root_x, reply->root_y, 1, 1};
+            pointerAt = Point{reply->root_x, reply->root_y};
         std::free(reply);
     }
     if (!withMonitors)
         return fromTopLeft(screen, screen.height);
     xcb_randr_query_version_reply_t* versionReply = xcb_randr_query_version_reply(server, version, nullptr);
     xcb_randr_get_monitors_reply_t* monitorsReply = xcb_randr_get_monitors_reply(server, monitors, nullptr);
-    const bool monitorsKnown = versionReply && (versionReply->major_version > 1
-                                                || (versionReply->major_version == 1 && versionReply->minor_version >= 5));
+    // Monitors came with RandR 1.5.
+    const bool monitorsKnown =
+        versionReply
+        && (versionReply->major_version > 1 || (versionReply->major_version == 1 && versionReply->minor_version >= 5));
     const Area chosen = chosenMonitor(screen, monitorsKnown ? monitorsReply : nullptr, pointerAt);
     std::free(versionReply);
     std::free(monitorsReply);
     return fromTopLeft(chosen, screen.height);
-}
-
-Rect desktopRectangle(Connection& connection)
-{
-    DesktopQuery query(connection);
-    return query.answer();
 }
 
 }  // namespace platform::x11

@@ -41,7 +41,4 @@ private:
     xcb_randr_get_monitors_cookie_t monitors{};
 };
 
-// The same, asked and answered at once.
-Rect desktopRectangle(Connection& connection);
-
 }  // namespace platform::x11
