@@ -27,11 +27,11 @@ int processorToLeave()
 void leaveProcessor(int processor)
 {
     cpu_set_t allowed;
-    if (processor < 0 || processor >= CPU_SETSIZE || !allowedProcessors(allowed) || !CPU_ISSET(processor, &allowed)
-        || CPU_COUNT(&allowed) < 2)
+    if (processor < 0 || processor >= CPU_SETSIZE || !allowedProcessors(allowed))
         return;
     CPU_CLR(processor, &allowed);
-    pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
+    if (CPU_COUNT(&allowed) > 0)  // else it was the only one: the thread stays
+        pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
 }
 
 }  // namespace platform
