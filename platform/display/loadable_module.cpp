@@ -1,4 +1,5 @@
 #include "platform/display/loadable_module.h"
+#include "platform/files/read_at.h"
 #include "platform/files/regular_file.h"
 
 #include <cerrno>
@@ -25,21 +26,6 @@ constexpr unsigned char nativeClass = ELFCLASS64;
 constexpr unsigned char nativeClass = ELFCLASS32;
 #endif
 
-bool readWhole(int fd, void* buffer, std::size_t count, std::uint64_t offset)
-{
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, bytes + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // Whether count bytes from offset lie within a file of size bytes.
 bool within(std::uint64_t offset, std::uint64_t count, std::uint64_t size)
 {
@@ -49,7 +35,7 @@ bool within(std::uint64_t offset, std::uint64_t count, std::uint64_t size)
 std::string faultOf(int fd, std::uint64_t size)
 {
     Header header{};
-    if (size < sizeof header || !readWhole(fd, &header, sizeof header, 0))
+    if (size < sizeof header || files::readAt(fd, 0, &header, sizeof header) != sizeof header)
         return "the file is cut short";
     if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
         return "not an ELF file";
@@ -65,7 +51,7 @@ std::string faultOf(int fd, std::uint64_t size)
             || !within(header.e_shoff, std::uint64_t{header.e_shnum} * sizeof(SectionHeader), size)))
         return "the file is cut short";
     std::vector<ProgramHeader> programs(header.e_phnum);
-    if (!readWhole(fd, programs.data(), programBytes, header.e_phoff))
+    if (files::readAt(fd, header.e_phoff, programs.data(), programBytes) != programBytes)
         return "the file is cut short";
     for (const ProgramHeader& program : programs)
         if (!within(program.p_offset, program.p_filesz, size))

@@ -1,26 +1,10 @@
 #include "platform/fonts/font_blocks.h"
+#include "platform/files/read_at.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
-
 namespace platform::text {
-
-unsigned long readWhole(int fd, unsigned long offset, unsigned char* buffer, unsigned long count)
-{
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<unsigned long>(got);
-    }
-    return done;
-}
 
 // The block that starts at start, read now unless it is kept; the least
 // recently used one makes room. A block the file could not fill is kept
@@ -37,7 +21,7 @@ const FontBlocks::Block* FontBlocks::blockAt(int fd, unsigned long start)
             oldest = &block;
     }
     oldest->start = start;
-    oldest->length = readWhole(fd, start, oldest->bytes, blockSize);
+    oldest->length = files::readAt(fd, start, oldest->bytes, blockSize);
     oldest->lastUse = ++uses_;
     return oldest->length != 0 ? oldest : nullptr;
 }
@@ -45,7 +29,7 @@ const FontBlocks::Block* FontBlocks::blockAt(int fd, unsigned long start)
 unsigned long FontBlocks::read(int fd, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
     if (count >= blockSize)
-        return readWhole(fd, offset, buffer, count);
+        return files::readAt(fd, offset, buffer, count);
     unsigned long done = 0;
     while (done < count) {
         const unsigned long at = offset + done;

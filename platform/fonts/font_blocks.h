@@ -33,7 +33,4 @@ private:
     unsigned long uses_ = 0;
 };
 
-// pread until count bytes are read, the file ends or it fails: the bytes read.
-unsigned long readWhole(int fd, unsigned long offset, unsigned char* buffer, unsigned long count);
-
 }  // namespace platform::text
