@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>  // before Xlib's macros (None)
 
 #include "platform/x11/rendering_defaults.h"
+#include "tests/support/scratch_folder.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -137,11 +138,11 @@ TEST(XftRenderingDefaults, ComeFromTheUsersFileWhenTheServerHasNone)
     ASSERT_NE(setter, nullptr) << "no X server";
     XDeleteProperty(setter, DefaultRootWindow(setter), XInternAtom(setter, "RESOURCE_MANAGER", False));
     XSync(setter, False);
-    char folder[] = "/tmp/xft-home-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    testsupport::ScratchFolder home("xft-home");
+    ASSERT_TRUE(home.made());
     const char* oldHome = std::getenv("HOME");
     const std::string keptHome = oldHome ? oldHome : "";
-    setenv("HOME", folder, 1);
+    setenv("HOME", home.path().c_str(), 1);
     unsetenv("XENVIRONMENT");
     std::vector<::Display*> opened;
     struct Case {
@@ -155,7 +156,7 @@ TEST(XftRenderingDefaults, ComeFromTheUsersFileWhenTheServerHasNone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
-        const std::string path = std::string(folder) + "/.Xdefaults";
+        const std::string path = home / ".Xdefaults";
         std::filesystem::remove(path);
         if (c.file)
             std::ofstream(path) << c.file;
@@ -179,7 +180,6 @@ TEST(XftRenderingDefaults, ComeFromTheUsersFileWhenTheServerHasNone)
         setenv("HOME", keptHome.c_str(), 1);
     else
         unsetenv("HOME");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // whole copy still loads.
 #include "platform/display/loadable_module.h"
 #include "tests/support/fifo_guard.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +32,7 @@ std::string readFile(const std::string& path)
 
 class LoadableModule : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char name[] = "/tmp/loadable-module-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void SetUp() override { ASSERT_TRUE(scratch.made()); }
 
     std::string write(const std::string& name, const std::string& bytes) const
     {
@@ -55,7 +50,8 @@ protected:
         return found;
     }
 
-    std::string folder;
+    testsupport::ScratchFolder scratch{"loadable-module"};
+    const std::string& folder = scratch.path();
 };
 
 TEST_F(LoadableModule, ACopyCutShortAnywhereIsRefusedAndTheWholeOneLoads)

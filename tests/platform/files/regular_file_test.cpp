@@ -2,12 +2,11 @@
 // writer, a device) can make the open wait.
 #include "platform/files/regular_file.h"
 #include "tests/support/fifo_guard.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -23,17 +22,14 @@ class RegularFile : public testing::Test {
 protected:
     void SetUp() override
     {
-        char name[] = "/tmp/regular-file-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
+        ASSERT_TRUE(scratch.made());
         std::ofstream(folder + "/plain") << "twelve bytes";
         ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0600), 0);
         ASSERT_EQ(symlink("plain", (folder + "/link").c_str()), 0);
         ASSERT_EQ(mkdir((folder + "/folder").c_str(), 0700), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::string folder;
+    testsupport::ScratchFolder scratch{"regular-file"};
+    const std::string& folder = scratch.path();
 };
 
 TEST_F(RegularFile, IsOpenedBlockingAndCloseOnExecWithItsState)

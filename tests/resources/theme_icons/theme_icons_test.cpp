@@ -4,6 +4,7 @@
 #include "resources/program_icon.h"
 #include "resources/theme_icons/icon_image.h"
 #include "resources/theme_icons/png_file.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,14 +45,12 @@ std::map<std::string, std::string> chunks(const std::string& file)
 TEST(ThemeIcons, APngDecodesToThePixelsWritten)
 {
     const resources::IconImage image = resources::iconImage<24>();
-    char folder[] = "/tmp/theme-icons-XXXXXX";
-    ASSERT_TRUE(mkdtemp(folder));
-    const std::string path = std::string(folder) + "/icon.png";
+    testsupport::ScratchFolder folder("theme-icons");
+    ASSERT_TRUE(folder.made());
+    const std::string path = folder / "icon.png";
     ASSERT_TRUE(resources::writePngFile(path, image));
     std::ifstream in(path, std::ios::binary);
     const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    unlink(path.c_str());
-    rmdir(folder);
 
     auto found = chunks(file);
     ASSERT_EQ(found.count("IHDR"), 1u);

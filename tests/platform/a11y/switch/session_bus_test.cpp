@@ -2,6 +2,7 @@
 // own: authentication, Hello and the questions in one write, the answers
 // matched to their questions, and a bounded wait when nobody answers.
 #include "platform/a11y/switch/session_bus.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,9 +143,9 @@ TEST_F(PrivateBus, NoBusAtTheAddressIsNoConnection)
 // A socket that accepts and never answers: the questions end at the deadline.
 TEST(SilentBus, WaitsNoLongerThanTheDeadline)
 {
-    char directory[] = "/tmp/merivox2-silent-XXXXXX";
-    ASSERT_NE(mkdtemp(directory), nullptr);
-    const std::string path = std::string(directory) + "/bus";
+    testsupport::ScratchFolder directory("merivox2-silent");
+    ASSERT_TRUE(directory.made());
+    const std::string path = directory / "bus";
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un where{};
     where.sun_family = AF_UNIX;
@@ -163,8 +164,6 @@ TEST(SilentBus, WaitsNoLongerThanTheDeadline)
     EXPECT_FALSE(replies[0]);
     EXPECT_FALSE(bus.connected());
     close(listener);
-    unlink(path.c_str());
-    rmdir(directory);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/fonts/font_pattern.h"
 #include "platform/text/text_renderer.h"
 #include "tests/support/fifo_guard.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,15 +71,12 @@ class FaceCacheTest : public testing::Test {
 public:
     void SetUp() override
     {
-        char name[] = "/tmp/face-cache-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        scratch = name;
+        ASSERT_TRUE(scratchFolder.made());
         folder = scratch + "/cache/merivox2";
         file = folder + "/faces";
         expectedFile = Popup(nullptr).primaryFile();
         ASSERT_FALSE(expectedFile.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(scratch); }
 
     // A first popup: fontconfig answers and the cache is written.
     void warm()
@@ -115,7 +113,9 @@ public:
         return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
     }
 
-    std::string scratch, folder, file, expectedFile;
+    testsupport::ScratchFolder scratchFolder{"face-cache"};
+    const std::string& scratch = scratchFolder.path();
+    std::string folder, file, expectedFile;
 };
 
 TEST_F(FaceCacheTest, AFaceDrawnFromTheCacheIsTheFaceFontconfigGives)
